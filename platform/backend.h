@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+// The one seam between the game and the machine. The game runs on SDL; tests and tools run
+// the very same code on the headless table, whose clock and keyboard are virtual.
+struct PlatformBackend {
+    bool (*open)();  // window, renderer and texture; false when any is missing
+    void (*close)();
+    void (*present)(const uint16_t* frame);  // the 320x240 buffer, shown at 2x
+    void (*pump)();
+    const uint8_t* (*keyboard)();  // KEY_COUNT bytes, nonzero while held
+    uint32_t (*ticks)();
+    void (*delay)(uint32_t ms);
+    const char* (*error)();
+    void (*alert)(const char* title, const char* text);
+    void (*quit)();
+};
+
+enum BackendId { BACKEND_SDL, BACKEND_HEADLESS, BACKEND_COUNT };
+
+extern const PlatformBackend G_sdlBackend;
+extern const PlatformBackend G_headlessBackend;
+extern const PlatformBackend* const G_backends[BACKEND_COUNT];
+extern int G_backendId;
+
+inline const PlatformBackend& backend() { return *G_backends[G_backendId]; }
+inline void selectBackend(BackendId id) { G_backendId = id; }
+
+// Doubles every pixel of the 320x240 frame into a 640x480 target whose rows are pitch bytes
+// apart.
+void scaleFrame2x(const uint16_t* frame, void* target, int pitch);

@@ -1,0 +1,77 @@
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct HeadlessState {
+    uint32_t now = 0;
+    uint8_t keys[KEY_COUNT] = {};
+    const KeyEvent* script = nullptr;
+    int scriptCount = 0;
+    int scriptNext = 0;
+    uint32_t frames = 0;
+    FrameSink sink = nullptr;
+    void* sinkContext = nullptr;
+    uint32_t deadline = 0;
+    DeadlineHandler onDeadline = nullptr;
+};
+HeadlessState state;
+
+void advance(uint32_t ms) {
+    state.now += ms;
+    if (state.onDeadline && state.now > state.deadline) state.onDeadline(state.now);
+}
+
+bool headlessOpen() { return true; }
+void headlessClose() {}
+
+void headlessPresent(const uint16_t* frame) {
+    state.frames += 1;
+    if (state.sink) state.sink(frame, state.frames, state.sinkContext);
+}
+
+// A pump costs one virtual millisecond, so loops that only wait for a key still see time pass.
+void headlessPump() {
+    advance(1);
+    while (state.scriptNext < state.scriptCount && state.script[state.scriptNext].ms <= state.now) {
+        const KeyEvent& e = state.script[state.scriptNext++];
+        if (e.scancode < KEY_COUNT) state.keys[e.scancode] = e.down ? 1 : 0;
+    }
+}
+
+const uint8_t* headlessKeyboard() { return state.keys; }
+uint32_t headlessTicks() { return state.now; }
+void headlessDelay(uint32_t ms) { advance(ms); }
+const char* headlessError() { return "headless backend"; }
+void headlessAlert(const char*, const char*) {}
+void headlessQuit() {}
+
+}  // namespace
+
+const PlatformBackend G_headlessBackend = {
+    headlessOpen,  headlessClose, headlessPresent, headlessPump,  headlessKeyboard,
+    headlessTicks, headlessDelay, headlessError,   headlessAlert, headlessQuit};
+
+void headlessReset() { state = HeadlessState(); }
+
+void headlessSetScript(const KeyEvent* events, int count) {
+    state.script = events;
+    state.scriptCount = count;
+    state.scriptNext = 0;
+}
+
+void headlessSetFrameSink(FrameSink sink, void* context) {
+    state.sink = sink;
+    state.sinkContext = context;
+}
+
+void headlessSetDeadline(uint32_t ms, DeadlineHandler handler) {
+    state.deadline = ms;
+    state.onDeadline = ms ? handler : nullptr;
+}
+
+uint32_t headlessNow() { return state.now; }
+uint32_t headlessFrameCount() { return state.frames; }

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+// Control of the headless backend. Its clock starts at 0 and moves only by the waits the
+// program asks for and by 1 ms at every pump, so a run is the same every time.
+struct KeyEvent {
+    uint32_t ms;
+    uint16_t scancode;
+    bool down;
+};
+
+typedef void (*FrameSink)(const uint16_t* frame, uint32_t frameNumber, void* context);
+typedef void (*DeadlineHandler)(uint32_t now);
+
+// Clears the clock, keys, script, frame count, sink and deadline.
+void headlessReset();
+// The events must be sorted by time; the array must outlive the run.
+void headlessSetScript(const KeyEvent* events, int count);
+void headlessSetFrameSink(FrameSink sink, void* context);
+// Called once the clock passes ms (0 turns it off).
+void headlessSetDeadline(uint32_t ms, DeadlineHandler handler);
+uint32_t headlessNow();
+uint32_t headlessFrameCount();

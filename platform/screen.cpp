@@ -1,0 +1,115 @@
+#include "platform/screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/draw.h"
+
+uint16_t* BUFF_BASE_ADDRESS = nullptr;
+const uint8_t* G_keys = nullptr;
+
+namespace {
+
+constexpr int TIMER_COUNT = 2;
+constexpr uint32_t RATE_WINDOW_MS = 1000;
+constexpr int RATE_X = 150;
+constexpr int RATE_Y = 230;
+
+uint32_t baseFPS = 0;
+uint32_t timerBase[TIMER_COUNT] = {};
+int32_t timerValue[TIMER_COUNT] = {};
+
+struct RateCounter {
+    uint32_t secondBase = 0;
+    int32_t FPScount = 0;
+    int32_t FPSdisp = 0;
+    uint32_t secondCount = 0;
+};
+RateCounter rate;
+
+void failStartup() {
+    backend().alert("Initialisation error",
+                    "Error when initialising SDL2, check stdout.txt for details.");
+    printf("Couldn't initialise SDL2 : %s\n", backend().error());
+    fflush(stdout);
+    backend().quit();
+    exit(1);
+}
+
+}  // namespace
+
+void initBuffering() {
+    if (!backend().open()) failStartup();
+    BUFF_BASE_ADDRESS = static_cast<uint16_t*>(calloc(SCREEN_PIXELS, sizeof(uint16_t)));
+    if (!BUFF_BASE_ADDRESS) {
+        printf("Couldn't allocate the frame buffer\n");
+        failStartup();
+    }
+    baseFPS = backend().ticks();
+    rate = RateCounter();
+    updateKeys();
+}
+
+void deinitBuffering() {
+    backend().close();
+    backend().quit();
+    free(BUFF_BASE_ADDRESS);
+    BUFF_BASE_ADDRESS = nullptr;
+}
+
+void updateScreen() {
+    backend().present(BUFF_BASE_ADDRESS);
+    updateKeys();
+}
+
+void updateKeys() {
+    backend().pump();
+    G_keys = backend().keyboard();
+}
+
+void constrainFrameRate(int fps) {
+    uint32_t slot = 1000 / fps;
+    uint32_t elapsed = backend().ticks() - baseFPS;
+    if (elapsed < slot) backend().delay(slot - elapsed);
+    baseFPS = backend().ticks();
+    rate.FPScount += 1;
+    rate.secondCount = backend().ticks();
+    if (rate.secondCount - rate.secondBase > RATE_WINDOW_MS) {
+        rate.FPSdisp = rate.FPScount;
+        rate.FPScount = 0;
+        rate.secondCount = 0;
+        rate.secondBase = backend().ticks();
+    }
+    int x = RATE_X;
+    int y = RATE_Y;
+    drawDecimal(&x, &y, rate.FPSdisp, COLOUR_WHITE, COLOUR_BLACK);
+}
+
+void timer_load(unsigned timer, int ms) {
+    timerValue[timer] = ms;
+    timerBase[timer] = backend().ticks();
+}
+
+int timer_read(unsigned timer) {
+    int32_t value = timerValue[timer];
+    int32_t passed = static_cast<int32_t>(backend().ticks() - timerBase[timer]);
+    return value - (passed < value ? passed : value);
+}
+
+int isKey(uint8_t a, uint8_t b) { return a == b ? 1 : 0; }
+
+int get_key_pressed(uint8_t* out) {
+    for (int code = 0; code < KEY_COUNT; ++code) {
+        if (G_keys[code]) {
+            if (out) *out = static_cast<uint8_t>(code);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void wait_no_key_pressed(uint8_t key) {
+    while (G_keys[key]) updateKeys();
+}

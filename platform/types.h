@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+// Positions and speeds: 8 fractional bits, 256 is one pixel.
+typedef int32_t Fixed;
+
+// Height before width: the order the whole game's tables use.
+struct Rect {
+    int32_t x;
+    int32_t y;
+    int32_t h;
+    int32_t w;
+};
+
+// Word 0 width, word 1 height, word 2 transparent colour, then the pixels row by row.
+typedef const uint16_t* Image;
+
+inline int imageWidth(Image img) { return img[0]; }
+inline int imageHeight(Image img) { return img[1]; }
