@@ -17,11 +17,13 @@ struct HeadlessState {
     void* sinkContext = nullptr;
     uint32_t deadline = 0;
     DeadlineHandler onDeadline = nullptr;
+    ClockListener listener = nullptr;
 };
 HeadlessState state;
 
 void advance(uint32_t ms) {
     state.now += ms;
+    if (state.listener) state.listener(state.now);
     if (state.onDeadline && state.now > state.deadline) state.onDeadline(state.now);
 }
 
@@ -56,6 +58,8 @@ const PlatformBackend G_headlessBackend = {
     headlessTicks, headlessDelay, headlessError,   headlessAlert, headlessQuit};
 
 void headlessReset() { state = HeadlessState(); }
+
+void headlessSetClockListener(ClockListener listener) { state.listener = listener; }
 
 void headlessSetScript(const KeyEvent* events, int count) {
     state.script = events;

@@ -11,6 +11,7 @@ struct KeyEvent {
 
 typedef void (*FrameSink)(const uint16_t* frame, uint32_t frameNumber, void* context);
 typedef void (*DeadlineHandler)(uint32_t now);
+typedef void (*ClockListener)(uint32_t now);
 
 // Clears the clock, keys, script, frame count, sink and deadline.
 void headlessReset();
@@ -19,5 +20,7 @@ void headlessSetScript(const KeyEvent* events, int count);
 void headlessSetFrameSink(FrameSink sink, void* context);
 // Called once the clock passes ms (0 turns it off).
 void headlessSetDeadline(uint32_t ms, DeadlineHandler handler);
+// Told of every move of the clock; the silent mixer ends its sounds from here.
+void headlessSetClockListener(ClockListener listener);
 uint32_t headlessNow();
 uint32_t headlessFrameCount();
