@@ -10,7 +10,9 @@ namespace {
 
 using ScreenTest = HeadlessScreen;
 
-uint16_t pixel(const std::vector<uint16_t>& frame, int x, int y) { return frame[y * SCREEN_W + x]; }
+uint16_t pixel(const std::vector<uint16_t>& frame, int x, int y) {
+    return frame[y * SCREEN_W + x];
+}
 
 TEST_F(ScreenTest, PacedFramesTakeSixteenVirtualMilliseconds) {
     std::vector<uint32_t> starts;
@@ -127,7 +129,8 @@ TEST_F(ScreenTest, ScaleDoublesEveryPixelThroughThePitch) {
     scaleFrame2x(frame.data(), target.data(), pitchPixels * 2);
     for (int y = 0; y < WINDOW_H; ++y) {
         for (int x = 0; x < WINDOW_W; ++x)
-            ASSERT_EQ(target[y * pitchPixels + x], frame[(y / 2) * SCREEN_W + x / 2]) << x << "," << y;
+            ASSERT_EQ(target[y * pitchPixels + x], frame[(y / 2) * SCREEN_W + x / 2])
+                << x << "," << y;
         for (int x = WINDOW_W; x < pitchPixels; ++x) ASSERT_EQ(target[y * pitchPixels + x], 0xDEAD);
     }
 }
