@@ -49,7 +49,7 @@ void buildGameLUTs() {
     }
     for (int id = 0; id < MUSIC_COUNT; ++id) {
         printf("Loading music '%s' ... ", musicList[id]);
-        music_entries[id] = loadMusic(musicList[id]);
+        music_entries[id] = loadSoundMusic(musicList[id]);
         printf("done\n");
     }
 }
@@ -60,7 +60,7 @@ void freeGameLUTs() {
         chunk = nullptr;
     }
     for (SoundMusic*& music : music_entries) {
-        freeMusic(music);
+        freeSoundMusic(music);
         music = nullptr;
     }
 }
