@@ -10,10 +10,14 @@ namespace {
 
 using ScreenTest = HeadlessScreen;
 
-uint16_t pixel(const std::vector<uint16_t>& frame, int x, int y) { return frame[y * SCREEN_W + x]; }
+uint16_t pixel(const std::vector<uint16_t>& frame, int x, int y) {
+    return frame[y * SCREEN_W + x];
+}
 
 TEST_F(ScreenTest, PacedFramesTakeSixteenVirtualMilliseconds) {
     std::vector<uint32_t> starts;
+    updateScreen();
+    constrainFrameRate(60);
     for (int i = 0; i < 5; ++i) {
         starts.push_back(headlessNow());
         updateScreen();
@@ -37,6 +41,7 @@ TEST_F(ScreenTest, FrameThatOverranItsSlotIsNotDelayed) {
 }
 
 TEST_F(ScreenTest, PauseRateSlotIsAHundredMilliseconds) {
+    constrainFrameRate(10);
     uint32_t start = headlessNow();
     updateKeys();
     constrainFrameRate(10);
@@ -127,7 +132,8 @@ TEST_F(ScreenTest, ScaleDoublesEveryPixelThroughThePitch) {
     scaleFrame2x(frame.data(), target.data(), pitchPixels * 2);
     for (int y = 0; y < WINDOW_H; ++y) {
         for (int x = 0; x < WINDOW_W; ++x)
-            ASSERT_EQ(target[y * pitchPixels + x], frame[(y / 2) * SCREEN_W + x / 2]) << x << "," << y;
+            ASSERT_EQ(target[y * pitchPixels + x], frame[(y / 2) * SCREEN_W + x / 2])
+                << x << "," << y;
         for (int x = WINDOW_W; x < pitchPixels; ++x) ASSERT_EQ(target[y * pitchPixels + x], 0xDEAD);
     }
 }
