@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +65,10 @@ struct Expected {
     const char* path;
     double minSeconds, maxSeconds;
 };
+
+void PrintTo(const Expected& e, std::ostream* out) {
+    *out << e.path;
+}
 
 constexpr double kEffectMin = 0.01, kEffectMax = 1.0;
 
@@ -128,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Sfx, SoundFile, testing::ValuesIn(kFiles), fileName);
 class SfxGen : public testing::Test {
 protected:
     void SetUp() override {
+        // CTest runs tests in parallel processes: name the directory after both.
         dir_ = std::filesystem::temp_directory_path() /
-               ("velmora-sfxgen-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+               ("velmora-sfxgen-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

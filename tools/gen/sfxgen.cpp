@@ -41,10 +41,12 @@ struct Layer {
     double duty = 0.5;
     double attack = 0.002, decay = 0.05, sustain = 1.0, release = 0.02;
     double volume = 0.5;
-    double freq = 0;       // fixed base frequency in Hz; 0 takes the note played
-    double transpose = 0;  // semitones added to the base
-    double sweep = 0;      // the pitch starts this many semitones off and glides to the base
-    double glide = 0;      // length of that glide; 0 lasts the whole gate
+    double freq = 0;          // fixed base frequency in Hz; 0 takes the note played
+    std::vector<double> run;  // instead of one pitch, these one after another,
+    double runStep = 0;       // this many seconds apart
+    double transpose = 0;     // semitones added to the base
+    double sweep = 0;         // the pitch starts this many semitones off and glides to the base
+    double glide = 0;         // length of that glide; 0 lasts the whole gate
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
     FilterKind filter = FilterKind::None;
     double cutoffFrom = 0, cutoffTo = 0, filterTime = 0, resonance = 0.7;
@@ -226,6 +228,10 @@ void parseLayerKey(const std::string& key, Line& line, Layer& layer) {
         layer.volume = line.number();
     } else if (key == "freq") {
         parseFrequency(line, layer);
+    } else if (key == "notes") {
+        layer.runStep = line.positive();
+        while (line.more()) layer.run.push_back(line.frequency());
+        if (layer.run.empty()) line.fail("no notes");
     } else if (key == "transpose") {
         layer.transpose = line.number();
     } else if (key == "sweep") {
@@ -582,17 +588,12 @@ size_t toSamples(double seconds) {
     return static_cast<size_t>(std::lround(seconds * kSampleRate));
 }
 
-void addAt(Buffer& out, size_t index, double value) {
-    if (index >= out.size()) out.resize(index + 1, 0.0f);
-    out[index] += static_cast<float>(value);
-}
-
 // A trigger of an instrument: when, at which pitch (0 for a hit) and how long it is held.
 struct Note {
     double time, freq, gate;
 };
 
-void renderLayer(const Layer& l, const Note& note, Random& random, Buffer& out) {
+void renderTone(const Layer& l, const Note& note, Random& random, Buffer& out) {
     double base = l.freq > 0 ? l.freq : note.freq;
     if (base <= 0) die("a layer played by 'x' or as a sound needs a 'freq'");
     double gate = l.gate > 0 ? l.gate : note.gate;
@@ -601,6 +602,7 @@ void renderLayer(const Layer& l, const Note& note, Random& random, Buffer& out) 
     Filter filter(l.filter, l.resonance);
     size_t first = toSamples(note.time + l.at);
     size_t count = toSamples(gate + l.release);
+    if (out.size() < first + count) out.resize(first + count, 0.0f);
     double step = 0;
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
@@ -609,8 +611,15 @@ void renderLayer(const Layer& l, const Note& note, Random& random, Buffer& out) 
             if (l.filter != FilterKind::None) filter.tune(cutoff(l, t, gate));
         }
         double s = filter.process(oscillator.next(step));
-        addAt(out, first + i, s * envelope(l, t, gate) * l.volume);
+        out[first + i] += static_cast<float>(s * envelope(l, t, gate) * l.volume);
     }
+}
+
+// Plays a layer once, or its run of notes one after another.
+void renderLayer(const Layer& l, const Note& note, Random& random, Buffer& out) {
+    if (l.run.empty()) return renderTone(l, note, random, out);
+    for (size_t i = 0; i < l.run.size(); ++i)
+        renderTone(l, {note.time + i * l.runStep, l.run[i], note.gate}, random, out);
 }
 
 void applyEcho(const Echo& echo, Buffer& buffer) {
@@ -683,14 +692,14 @@ void putLe(std::ofstream& out, uint32_t value, int bytes) {
 }
 
 void writeWav(const std::filesystem::path& path, const Buffer& samples, double scale) {
-    constexpr uint32_t kHeaderBytes = 36;
+    constexpr uint32_t kRiffOverhead = 36;  // header bytes after the RIFF size field
     constexpr uint32_t kBytesPerSample = 2;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     if (!out) die("cannot write " + path.string());
     uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * kBytesPerSample;
     out.write("RIFF", 4);
-    putLe(out, kHeaderBytes + dataBytes, 4);
+    putLe(out, kRiffOverhead + dataBytes, 4);
     out.write("WAVEfmt ", 8);
     putLe(out, 16, 4);  // fmt chunk size
     putLe(out, 1, 2);   // PCM
