@@ -21,3 +21,6 @@ inline int imageWidth(Image img) {
 inline int imageHeight(Image img) {
     return img[1];
 }
+inline uint16_t imageTransparent(Image img) {
+    return img[2];
+}

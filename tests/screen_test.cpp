@@ -16,6 +16,8 @@ uint16_t pixel(const std::vector<uint16_t>& frame, int x, int y) {
 
 TEST_F(ScreenTest, PacedFramesTakeSixteenVirtualMilliseconds) {
     std::vector<uint32_t> starts;
+    updateScreen();
+    constrainFrameRate(60);
     for (int i = 0; i < 5; ++i) {
         starts.push_back(headlessNow());
         updateScreen();
@@ -39,6 +41,7 @@ TEST_F(ScreenTest, FrameThatOverranItsSlotIsNotDelayed) {
 }
 
 TEST_F(ScreenTest, PauseRateSlotIsAHundredMilliseconds) {
+    constrainFrameRate(10);
     uint32_t start = headlessNow();
     updateKeys();
     constrainFrameRate(10);

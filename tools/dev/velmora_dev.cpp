@@ -10,7 +10,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
     if (argc < 2) return usage();
     return usage();
 }
