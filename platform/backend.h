@@ -23,8 +23,12 @@ extern const PlatformBackend G_headlessBackend;
 extern const PlatformBackend* const G_backends[BACKEND_COUNT];
 extern int G_backendId;
 
-inline const PlatformBackend& backend() { return *G_backends[G_backendId]; }
-inline void selectBackend(BackendId id) { G_backendId = id; }
+inline const PlatformBackend& backend() {
+    return *G_backends[G_backendId];
+}
+inline void selectBackend(BackendId id) {
+    G_backendId = id;
+}
 
 // Doubles every pixel of the 320x240 frame into a 640x480 target whose rows are pitch bytes
 // apart.

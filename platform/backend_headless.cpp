@@ -27,7 +27,9 @@ void advance(uint32_t ms) {
     if (state.onDeadline && state.now > state.deadline) state.onDeadline(state.now);
 }
 
-bool headlessOpen() { return true; }
+bool headlessOpen() {
+    return true;
+}
 void headlessClose() {}
 
 void headlessPresent(const uint16_t* frame) {
@@ -44,10 +46,18 @@ void headlessPump() {
     }
 }
 
-const uint8_t* headlessKeyboard() { return state.keys; }
-uint32_t headlessTicks() { return state.now; }
-void headlessDelay(uint32_t ms) { advance(ms); }
-const char* headlessError() { return "headless backend"; }
+const uint8_t* headlessKeyboard() {
+    return state.keys;
+}
+uint32_t headlessTicks() {
+    return state.now;
+}
+void headlessDelay(uint32_t ms) {
+    advance(ms);
+}
+const char* headlessError() {
+    return "headless backend";
+}
 void headlessAlert(const char*, const char*) {}
 void headlessQuit() {}
 
@@ -57,9 +67,13 @@ const PlatformBackend G_headlessBackend = {
     headlessOpen,  headlessClose, headlessPresent, headlessPump,  headlessKeyboard,
     headlessTicks, headlessDelay, headlessError,   headlessAlert, headlessQuit};
 
-void headlessReset() { state = HeadlessState(); }
+void headlessReset() {
+    state = HeadlessState();
+}
 
-void headlessSetClockListener(ClockListener listener) { state.listener = listener; }
+void headlessSetClockListener(ClockListener listener) {
+    state.listener = listener;
+}
 
 void headlessSetScript(const KeyEvent* events, int count) {
     state.script = events;
@@ -77,5 +91,9 @@ void headlessSetDeadline(uint32_t ms, DeadlineHandler handler) {
     state.onDeadline = ms ? handler : nullptr;
 }
 
-uint32_t headlessNow() { return state.now; }
-uint32_t headlessFrameCount() { return state.frames; }
+uint32_t headlessNow() {
+    return state.now;
+}
+uint32_t headlessFrameCount() {
+    return state.frames;
+}

@@ -42,17 +42,29 @@ void sdlPresent(const uint16_t* frame) {
     SDL_RenderPresent(sdlRenderer);
 }
 
-void sdlPump() { SDL_PumpEvents(); }
-const uint8_t* sdlKeyboard() { return SDL_GetKeyboardState(nullptr); }
-uint32_t sdlTicks() { return SDL_GetTicks(); }
-void sdlDelay(uint32_t ms) { SDL_Delay(ms); }
-const char* sdlError() { return SDL_GetError(); }
+void sdlPump() {
+    SDL_PumpEvents();
+}
+const uint8_t* sdlKeyboard() {
+    return SDL_GetKeyboardState(nullptr);
+}
+uint32_t sdlTicks() {
+    return SDL_GetTicks();
+}
+void sdlDelay(uint32_t ms) {
+    SDL_Delay(ms);
+}
+const char* sdlError() {
+    return SDL_GetError();
+}
 void sdlAlert(const char* title, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
-void sdlQuit() { SDL_Quit(); }
+void sdlQuit() {
+    SDL_Quit();
+}
 
 }  // namespace
 
-const PlatformBackend G_sdlBackend = {sdlOpen,  sdlClose,  sdlPresent, sdlPump,  sdlKeyboard,
-                                      sdlTicks, sdlDelay,  sdlError,   sdlAlert, sdlQuit};
+const PlatformBackend G_sdlBackend = {sdlOpen,  sdlClose, sdlPresent, sdlPump,  sdlKeyboard,
+                                      sdlTicks, sdlDelay, sdlError,   sdlAlert, sdlQuit};

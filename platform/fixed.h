@@ -8,8 +8,12 @@ constexpr Fixed FIXED_ONE = 1 << FIXED_SHIFT;
 constexpr int ANGLE_FULL_TURN = 256;
 constexpr int ANGLE_QUARTER_TURN = 64;
 
-inline Fixed toFixed(int pixels) { return pixels * FIXED_ONE; }
-inline int toPixels(Fixed v) { return v >> FIXED_SHIFT; }
+inline Fixed toFixed(int pixels) {
+    return pixels * FIXED_ONE;
+}
+inline int toPixels(Fixed v) {
+    return v >> FIXED_SHIFT;
+}
 
 Fixed fixmul(Fixed a, Fixed b);
 Fixed fixcos(int angle);

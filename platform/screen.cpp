@@ -98,7 +98,9 @@ int timer_read(unsigned timer) {
     return value - (passed < value ? passed : value);
 }
 
-int isKey(uint8_t a, uint8_t b) { return a == b ? 1 : 0; }
+int isKey(uint8_t a, uint8_t b) {
+    return a == b ? 1 : 0;
+}
 
 int get_key_pressed(uint8_t* out) {
     for (int code = 0; code < KEY_COUNT; ++code) {

@@ -15,5 +15,12 @@ struct Rect {
 // Word 0 width, word 1 height, word 2 transparent colour, then the pixels row by row.
 typedef const uint16_t* Image;
 
-inline int imageWidth(Image img) { return img[0]; }
-inline int imageHeight(Image img) { return img[1]; }
+inline int imageWidth(Image img) {
+    return img[0];
+}
+inline int imageHeight(Image img) {
+    return img[1];
+}
+inline uint16_t imageTransparent(Image img) {
+    return img[2];
+}

@@ -8,7 +8,8 @@ namespace {
 // Until the title screen exists: a card that exercises the drawing layer.
 void drawTestCard() {
     clearBuffer(0x3186);
-    for (int i = 0; i < 8; ++i) fillRect(20 + i * 35, 20, 30, 60, r5g6b5(i * 36, 255 - i * 36, 128));
+    for (int i = 0; i < 8; ++i)
+        fillRect(20 + i * 35, 20, 30, 60, r5g6b5(i * 36, 255 - i * 36, 128));
     fillCircle(80, 150, 30, COLOUR_WHITE);
     fillEllipse(220, 150, 50, 25, COLOUR_BLACK);
     drawLine(0, 239, 319, 0, 0xF800);

@@ -1,0 +1,37 @@
+#include "tools/dev/frame_hash.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int HASH_DIGITS = 16;
+
+uint64_t mixByte(uint64_t hash, uint8_t byte) {
+    return (hash ^ byte) * FNV1A_PRIME;
+}
+
+}  // namespace
+
+uint64_t fnv1a64(const uint8_t* data, size_t size) {
+    uint64_t hash = FNV1A_OFFSET_BASIS;
+    for (size_t i = 0; i < size; i++) hash = mixByte(hash, data[i]);
+    return hash;
+}
+
+uint64_t frameHash(const uint16_t* frame) {
+    uint64_t hash = FNV1A_OFFSET_BASIS;
+    for (int i = 0; i < SCREEN_PIXELS; i++) {
+        hash = mixByte(hash, uint8_t(frame[i]));
+        hash = mixByte(hash, uint8_t(frame[i] >> 8));
+    }
+    return hash;
+}
+
+std::string formatHash(uint64_t hash) {
+    char text[HASH_DIGITS + 1];
+    snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
