@@ -126,6 +126,11 @@ struct Fault {
     const char* message;  // part of the error text
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 class ImageConverterFault : public ImageConverter, public testing::WithParamInterface<Fault> {};
 
 TEST_P(ImageConverterFault, StopsWithAMessage) {
