@@ -8,4 +8,6 @@ void Level::init(int) {
     if (!soundSystem) soundSystem = new SoundHandle();
 }
 
-void Level::deinit() { soundSystem->stopBgMusic(); }
+void Level::deinit() {
+    soundSystem->stopBgMusic();
+}

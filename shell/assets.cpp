@@ -12,16 +12,26 @@ SoundChunk* sound_entries[SOUND_COUNT];
 SoundMusic* music_entries[MUSIC_COUNT];
 
 const char* const sfxList[SOUND_COUNT] = {
-    "sfx/bullet/fire_enemy_0.wav",  "sfx/bullet/fire_enemy_1.wav",
-    "sfx/bullet/fire_enemy_2.wav",  "sfx/bullet/fire_enemy_homing.wav",
-    "sfx/bullet/fire_player_bullet.wav", "sfx/bullet/fire_fragment.wav",
-    "sfx/bullet/impact.wav",        "sfx/enemy/explosion_big.wav",
-    "sfx/enemy/explosion_small.wav", "sfx/enemy/laser_charge.wav",
-    "sfx/enemy/laser_release.wav",  "sfx/player/chain.wav",
-    "sfx/player/death.wav",         "sfx/player/switch.wav",
-    "sfx/menu/accept.wav",          "sfx/menu/back.wav",
-    "sfx/menu/cursor.wav",          "sfx/menu/select.wav",
-    "sfx/menu/start.wav",           "sfx/boss_alert.wav",
+    "sfx/bullet/fire_enemy_0.wav",
+    "sfx/bullet/fire_enemy_1.wav",
+    "sfx/bullet/fire_enemy_2.wav",
+    "sfx/bullet/fire_enemy_homing.wav",
+    "sfx/bullet/fire_player_bullet.wav",
+    "sfx/bullet/fire_fragment.wav",
+    "sfx/bullet/impact.wav",
+    "sfx/enemy/explosion_big.wav",
+    "sfx/enemy/explosion_small.wav",
+    "sfx/enemy/laser_charge.wav",
+    "sfx/enemy/laser_release.wav",
+    "sfx/player/chain.wav",
+    "sfx/player/death.wav",
+    "sfx/player/switch.wav",
+    "sfx/menu/accept.wav",
+    "sfx/menu/back.wav",
+    "sfx/menu/cursor.wav",
+    "sfx/menu/select.wav",
+    "sfx/menu/start.wav",
+    "sfx/boss_alert.wav",
 };
 
 const char* const musicList[MUSIC_COUNT] = {
@@ -65,4 +75,6 @@ void freeGameLUTs() {
     }
 }
 
-int playSound(int id) { return Level::soundSystem->quickPlaySFX(sound_entries[id]); }
+int playSound(int id) {
+    return Level::soundSystem->quickPlaySFX(sound_entries[id]);
+}

@@ -21,9 +21,13 @@ void readFlag(FILE* file, bool* flag) {
 
 }  // namespace
 
-void writeKeyToConfig(FILE* file, const uint8_t* key) { fputc(*key, file); }
+void writeKeyToConfig(FILE* file, const uint8_t* key) {
+    fputc(*key, file);
+}
 
-void readKeyFromConfig(FILE* file, uint8_t* key) { readByte(file, key); }
+void readKeyFromConfig(FILE* file, uint8_t* key) {
+    readByte(file, key);
+}
 
 void writeToConfig(FILE* file) {
     writeKeyToConfig(file, &G_fireKey);

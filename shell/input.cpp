@@ -13,14 +13,18 @@ struct ActionKey {
 const uint8_t quitKey = KEY_ESCAPE;
 
 const ActionKey ACTION_KEYS[] = {
-    {ACTION_DOWN, &G_downKey},         {ACTION_LEFT, &G_leftKey},   {ACTION_RIGHT, &G_rightKey},
-    {ACTION_UP, &G_upKey},             {ACTION_FIRE, &G_fireKey},   {ACTION_SWITCH, &G_polarityKey},
-    {ACTION_RELEASE, &G_fragmentKey}, {ACTION_QUIT, &quitKey},     {ACTION_PAUSE, &G_pauseKey},
+    {ACTION_DOWN, &G_downKey},        {ACTION_LEFT, &G_leftKey},
+    {ACTION_RIGHT, &G_rightKey},      {ACTION_UP, &G_upKey},
+    {ACTION_FIRE, &G_fireKey},        {ACTION_SWITCH, &G_polarityKey},
+    {ACTION_RELEASE, &G_fragmentKey}, {ACTION_QUIT, &quitKey},
+    {ACTION_PAUSE, &G_pauseKey},
 };
 
 }  // namespace
 
-int isKeyPressed(uint8_t scancode) { return G_keys[scancode] ? 1 : 0; }
+int isKeyPressed(uint8_t scancode) {
+    return G_keys[scancode] ? 1 : 0;
+}
 
 int getk() {
     int word = 0;

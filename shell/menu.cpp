@@ -17,8 +17,12 @@ constexpr int BOX_PADDING = 16;
 constexpr int ITEM_HEIGHT = 9;
 constexpr int BOX_MARGIN = 10;
 
-char kind(const char* label) { return label[0]; }
-const char* text(const char* label) { return label + 1; }
+char kind(const char* label) {
+    return label[0];
+}
+const char* text(const char* label) {
+    return label + 1;
+}
 
 // A held key acts once per press; a press that cannot move the cursor does not latch.
 bool pressedOnce(uint8_t key, bool* held, bool canAct) {
@@ -51,9 +55,15 @@ Menu::Menu(int n, ...) : count(n), width(0) {
     boxW = width + BOX_PADDING;
 }
 
-int Menu::left() const { return (SCREEN_W - boxW) / 2; }
-int Menu::top() const { return (SCREEN_H - boxH) / 2; }
-int Menu::itemRow(int index) const { return (SCREEN_H - (count / 2 - index) * ROW_PITCH) / 2; }
+int Menu::left() const {
+    return (SCREEN_W - boxW) / 2;
+}
+int Menu::top() const {
+    return (SCREEN_H - boxH) / 2;
+}
+int Menu::itemRow(int index) const {
+    return (SCREEN_H - (count / 2 - index) * ROW_PITCH) / 2;
+}
 
 bool Menu::apply(int index) {
     switch (kind(labels[index])) {

@@ -10,7 +10,7 @@
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/menu.h"
-#include "shell/mixer.h"
+#include "shell/sound.h"
 #include "shell/settings.h"
 
 namespace {
@@ -23,8 +23,8 @@ constexpr unsigned BOSS_CLOCK = 1;
 constexpr uint32_t GAME_START_PAUSE_MS = 1000;
 
 const char* const string_title = "Press Enter to start or Escape to quit";
-const char* const string_options[] = {"nPlay\n", "iDifficulty:", "bUse arrow keys:",
-                                      "nConfigure controls\n"};
+const char* const string_options[] = {"nPlay\n",
+                                      "iDifficulty:", "bUse arrow keys:", "nConfigure controls\n"};
 const char* const string_difficulties[] = {"Easy\n", "Normal\n", "Hard\n"};
 const char* const string_bools[] = {"no\n", "yes\n"};
 const char* const string_keys[] = {"Fire\n", "Switch polarity\n", "Release power\n",
@@ -139,7 +139,9 @@ void runTitleLoop() {
     }
 }
 
-void shutDown() { deinitBuffering(); }
+void shutDown() {
+    deinitBuffering();
+}
 
 }  // namespace
 

@@ -86,9 +86,10 @@ TEST_F(MenuTest, EnterIsTestedBeforeEscape) {
     press(10, KEY_ENTER, true);
     press(10, KEY_ESCAPE, true);
     EXPECT_EQ(menu.run(), 0);
-    Menu again = mainMenu();
     press(15, KEY_ENTER, false);
     press(15, KEY_ESCAPE, false);
+    while (headlessNow() < 16) updateKeys();
+    Menu again = mainMenu();
     press(20, G_downKey, true);
     press(30, KEY_ESCAPE, true);
     EXPECT_EQ(again.run(), MENU_CANCELLED) << "Escape wins over a held direction";

@@ -16,12 +16,14 @@ ProgramRun::ProgramRun(const std::string& name) {
     fs::create_directory_symlink(fs::path(VELMORA_BUILD_DIR) / "sfx", fs::path(directory) / "sfx");
 }
 
-ProgramRun::~ProgramRun() { fs::remove_all(directory); }
+ProgramRun::~ProgramRun() {
+    fs::remove_all(directory);
+}
 
 int ProgramRun::run(const std::string& script, const std::string& arguments) {
     std::ofstream(fs::path(directory) / "script.txt") << script;
-    std::string command = "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " +
-                          arguments + " 2>&1";
+    std::string command =
+        "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     output.clear();
     char buffer[4096];

@@ -36,8 +36,8 @@ TEST(StartUp, PrintsItsLoadingLinesAndQuitsFromTheTitle) {
     auto musics = program.linesStartingWith("Loading music '");
     EXPECT_EQ(sounds.size(), 20u);
     EXPECT_EQ(musics.size(), 5u);
-    for (const auto& line : sounds) EXPECT_EQ(line.substr(line.size() - 9), "wav' ... done") << line;
-    for (const auto& line : musics) EXPECT_EQ(line.substr(line.size() - 9), "wav' ... done") << line;
+    for (const auto& line : sounds) EXPECT_TRUE(line.ends_with(".wav' ... done")) << line;
+    for (const auto& line : musics) EXPECT_TRUE(line.ends_with(".wav' ... done")) << line;
     EXPECT_EQ(program.linesStartingWith("Done").size(), 1u);
     EXPECT_TRUE(program.configBytes().empty()) << "quitting writes no settings";
 }
@@ -47,7 +47,7 @@ TEST(StartUp, EnterOnTheTitleOpensTheMenuWithoutPlaying) {
     Keys keys;
     keys.text = "100 down Return\n400 up Return\n";
     keys.time = 800;
-    ASSERT_EQ(program.run(keys.tap("Escape").text, "--shot 400=menu.png"), 0) << program.output;
+    ASSERT_EQ(program.run(keys.tap("Escape").text, "--shot 250=menu.png"), 0) << program.output;
     EXPECT_TRUE(program.configBytes().empty()) << "Play was not chosen";
     std::vector<uint16_t> frame(320 * 240);
     int width = 0;

@@ -86,8 +86,9 @@ void onDeadline(uint32_t now) {
 int runCommand(int argc, char** argv) {
     static RunOptions options;
     if (!parseOptions(argc, argv, &options)) {
-        printf("usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... [--hash-every N] "
-               "[--max-ms MS]\n");
+        printf(
+            "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... [--hash-every N] "
+            "[--max-ms MS]\n");
         return EXIT_USAGE;
     }
     static std::vector<KeyEvent> events;

@@ -257,6 +257,20 @@ void writeHeader(const std::vector<Entry>& entries, std::ostream& out) {
     out << "\n";
     for (const IndexedTable& t : indexedTables)
         out << "extern const uint16_t* const " << t.array << "[" << t.count << "];\n";
+    out << "\n// Every image in manifest order, for the developer tools.\n"
+           "struct ImageCatalogueEntry {\n    const char* table;\n    int id;\n"
+           "    const char* symbol;\n    const uint16_t* image;\n};\n"
+           "inline constexpr int imageCatalogueCount = "
+        << entries.size()
+        << ";\nextern const ImageCatalogueEntry imageCatalogue[imageCatalogueCount];\n";
+}
+
+void writeCatalogue(const std::vector<Entry>& entries, std::ostream& out) {
+    out << "\nconst ImageCatalogueEntry imageCatalogue[imageCatalogueCount] = {\n";
+    for (const Entry& e : entries)
+        out << "    {\"" << e.table << "\", " << e.id << ", \"" << e.symbol << "\", " << e.symbol
+            << "},\n";
+    out << "};\n";
 }
 
 void writeImage(const Entry& e, const std::vector<uint16_t>& words, std::ostream& out) {
@@ -303,6 +317,7 @@ int main(int argc, char** argv) {
     for (const Entry& e : entries)
         writeImage(e, convert(e, (sourceDir / e.source).string()), source);
     writeTables(entries, source);
+    writeCatalogue(entries, source);
 
     std::error_code error;
     std::filesystem::create_directories(outputDir, error);
