@@ -10,8 +10,8 @@
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/menu.h"
-#include "shell/sound.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 
 namespace {
 
