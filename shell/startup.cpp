@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "effects/particles.h"
+#include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
@@ -58,6 +60,8 @@ void saveSettings(const char* mode, bool readBack) {
 void startUp() {
     loadSettings();
     Level::init(1);
+    G_particles = new Particles();
+    DC = new DrawingCandidates();
     printf("Bleh 5");
     setAllVolumesToZero();
     printf("Building game LUTs ...\n");
