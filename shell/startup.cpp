@@ -1,32 +1,153 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
+#include "level/level.h"
+#include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
+#include "shell/assets.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/menu.h"
+#include "shell/sound.h"
+#include "shell/settings.h"
 
 namespace {
 
-// Until the title screen exists: a card that exercises the drawing layer.
-void drawTestCard() {
-    clearBuffer(0x3186);
-    for (int i = 0; i < 8; ++i)
-        fillRect(20 + i * 35, 20, 30, 60, r5g6b5(i * 36, 255 - i * 36, 128));
-    fillCircle(80, 150, 30, COLOUR_WHITE);
-    fillEllipse(220, 150, 50, 25, COLOUR_BLACK);
-    drawLine(0, 239, 319, 0, 0xF800);
-    int x = 8;
-    int y = 200;
-    drawString(&x, &y, 8, "Velmora test card - Escape quits", COLOUR_WHITE, COLOUR_BLACK);
+constexpr int PROMPT_X = 8;
+constexpr int PROMPT_Y = 160;
+constexpr int BLINK_PERIOD = 1024;
+constexpr int BLINK_SHOWN = 511;
+constexpr unsigned BOSS_CLOCK = 1;
+constexpr uint32_t GAME_START_PAUSE_MS = 1000;
+
+const char* const string_title = "Press Enter to start or Escape to quit";
+const char* const string_options[] = {"nPlay\n",
+                                      "iDifficulty:", "bUse arrow keys:", "nConfigure controls\n"};
+const char* const string_difficulties[] = {"Easy\n", "Normal\n", "Hard\n"};
+const char* const string_bools[] = {"no\n", "yes\n"};
+const char* const string_keys[] = {"Fire\n", "Switch polarity\n", "Release power\n",
+                                   "Pause the game\n"};
+const char* const string_bindHeader = "Press the key you want to bind to this\naction.\n\n";
+
+enum MainMenuChoice { CHOICE_PLAY = 0, CHOICE_CONFIGURE = 3 };
+
+void loadSettings() {
+    G_usingArrows = false;
+    FILE* file = fopen(string_Velmora_config, "rb");
+    if (!file) {
+        setDefaultBindings();
+        return;
+    }
+    readFromConfig(file);
+    fclose(file);
+}
+
+void saveSettings(const char* mode, bool readBack) {
+    FILE* file = fopen(string_Velmora_config, mode);
+    if (!file) return;
+    writeToConfig(file);
+    if (readBack) {
+        fseek(file, 0, SEEK_SET);
+        readFromConfig(file);
+    }
+    fclose(file);
+}
+
+void startUp() {
+    loadSettings();
+    Level::init(1);
+    printf("Bleh 5");
+    setAllVolumesToZero();
+    printf("Building game LUTs ...\n");
+    buildGameLUTs();
+    printf("Done\n");
+    initBuffering();
+    clearBufferW();
+    timer_load(BOSS_CLOCK, 0);
+    Level::init(1);
+}
+
+int runMainMenu() {
+    Menu menu(4, MenuItem{string_options[0], nullptr, nullptr, 0},
+              MenuItem{string_options[1], &G_difficulty, string_difficulties, 3},
+              MenuItem{string_options[2], &G_usingArrows, string_bools, 2},
+              MenuItem{string_options[3], nullptr, nullptr, 0});
+    return menu.run();
+}
+
+void bindKeys() {
+    wait_no_key_pressed(KEY_ENTER);
+    clearBufferB();
+    int x = 0;
+    int y = 0;
+    drawString(&x, &y, 0, string_bindHeader, COLOUR_WHITE, COLOUR_BLACK);
+    uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
+    for (int action = 0; action < 4; ++action) {
+        drawString(&x, &y, 0, string_keys[action], COLOUR_WHITE, COLOUR_BLACK);
+        updateScreen();
+        do updateKeys();
+        while (!get_key_pressed(actionKeys[action]));
+        wait_no_key_pressed(*actionKeys[action]);
+    }
+    saveSettings("wb", false);
+}
+
+// Writing the file and reading it straight back turns the menu's choices into the bindings.
+void startGame() {
+    saveSettings("w+b", true);
+    playSound(SOUND_MENU_START);
+    clearBufferB();
+    updateScreen();
+    backend().delay(GAME_START_PAUSE_MS);
+    G_fireback = G_difficulty > DIFFICULTY_EASY;
+    G_hardMode = G_difficulty == DIFFICULTY_HARD;
+}
+
+void drawPrompt(int blinkCounter) {
+    if (blinkCounter % BLINK_PERIOD > BLINK_SHOWN) return;
+    int x = PROMPT_X;
+    int y = PROMPT_Y;
+    drawString(&x, &y, PROMPT_X, string_title, COLOUR_BLACK, COLOUR_WHITE);
+}
+
+void runTitleLoop() {
+    bool quit = false;
+    bool menuMode = false;
+    int blinkCounter = 0;
+    while (!quit) {
+        drawSprite(image_entries[IMAGE_TITLE_SCREEN], 0, 0);
+        if (!menuMode) {
+            drawPrompt(blinkCounter);
+            blinkCounter += 1;
+            if (isKeyPressed(KEY_ENTER)) {
+                wait_no_key_pressed(KEY_ENTER);
+                menuMode = true;
+            }
+        } else {
+            int choice = runMainMenu();
+            if (choice == MENU_CANCELLED) quit = true;
+            if (choice == CHOICE_CONFIGURE) bindKeys();
+            if (choice == CHOICE_PLAY) {
+                startGame();
+                menuMode = false;
+            }
+        }
+        updateScreen();
+        if (isKeyPressed(KEY_ESCAPE)) quit = true;
+    }
+}
+
+void shutDown() {
+    deinitBuffering();
 }
 
 }  // namespace
 
 int SDL_main(int, char**) {
-    initBuffering();
-    while (!G_keys[KEY_ESCAPE]) {
-        drawTestCard();
-        updateScreen();
-        constrainFrameRate(60);
-    }
-    deinitBuffering();
+    startUp();
+    runTitleLoop();
+    shutDown();
     return 0;
 }

@@ -1,16 +1,33 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/dev/dev_assets.h"
+#include "tools/dev/dev_run.h"
+
 namespace {
 
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+
+const Command COMMANDS[] = {
+    {"assets", assetsCommand},
+    {"run", runCommand},
+};
+
 int usage() {
-    printf("usage: velmora-dev COMMAND [ARGS]\n");
+    printf("usage: velmora-dev COMMAND [ARGS]\ncommands:");
+    for (const Command& command : COMMANDS) printf(" %s", command.name);
+    printf("\n");
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    for (const Command& command : COMMANDS)
+        if (!strcmp(argv[1], command.name)) return command.run(argc - 2, argv + 2);
     return usage();
 }

@@ -1,0 +1,80 @@
+#include "shell/assets.h"
+
+#include <cstdio>
+
+#include "level/level.h"
+#include "shell/sound.h"
+
+Image image_entries[IMAGE_COUNT];
+Image bossImage_entries[BOSS_IMAGE_COUNT];
+Image bgImage_entries[BG_IMAGE_COUNT];
+SoundChunk* sound_entries[SOUND_COUNT];
+SoundMusic* music_entries[MUSIC_COUNT];
+
+const char* const sfxList[SOUND_COUNT] = {
+    "sfx/bullet/fire_enemy_0.wav",
+    "sfx/bullet/fire_enemy_1.wav",
+    "sfx/bullet/fire_enemy_2.wav",
+    "sfx/bullet/fire_enemy_homing.wav",
+    "sfx/bullet/fire_player_bullet.wav",
+    "sfx/bullet/fire_fragment.wav",
+    "sfx/bullet/impact.wav",
+    "sfx/enemy/explosion_big.wav",
+    "sfx/enemy/explosion_small.wav",
+    "sfx/enemy/laser_charge.wav",
+    "sfx/enemy/laser_release.wav",
+    "sfx/player/chain.wav",
+    "sfx/player/death.wav",
+    "sfx/player/switch.wav",
+    "sfx/menu/accept.wav",
+    "sfx/menu/back.wav",
+    "sfx/menu/cursor.wav",
+    "sfx/menu/select.wav",
+    "sfx/menu/start.wav",
+    "sfx/boss_alert.wav",
+};
+
+const char* const musicList[MUSIC_COUNT] = {
+    "sfx/music/Ideal_main.wav", "sfx/music/Ideal_loop.wav", "sfx/music/Butsutekkai.wav",
+    "sfx/music/Trial_main.wav", "sfx/music/Trial_loop.wav",
+};
+
+namespace {
+
+template <int N>
+void copyTable(Image (&entries)[N], const uint16_t* const* sources) {
+    for (int id = 0; id < N; ++id) entries[id] = sources[id];
+}
+
+}  // namespace
+
+void buildGameLUTs() {
+    copyTable(image_entries, imageSources);
+    copyTable(bossImage_entries, bossImageSources);
+    copyTable(bgImage_entries, bgImageSources);
+    for (int id = 0; id < SOUND_COUNT; ++id) {
+        printf("Loading sound '%s' ... ", sfxList[id]);
+        sound_entries[id] = loadSoundChunk(sfxList[id]);
+        printf("done\n");
+    }
+    for (int id = 0; id < MUSIC_COUNT; ++id) {
+        printf("Loading music '%s' ... ", musicList[id]);
+        music_entries[id] = loadSoundMusic(musicList[id]);
+        printf("done\n");
+    }
+}
+
+void freeGameLUTs() {
+    for (SoundChunk*& chunk : sound_entries) {
+        freeSoundChunk(chunk);
+        chunk = nullptr;
+    }
+    for (SoundMusic*& music : music_entries) {
+        freeSoundMusic(music);
+        music = nullptr;
+    }
+}
+
+int playSound(int id) {
+    return Level::soundSystem->quickPlaySFX(sound_entries[id]);
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+extern const char* const string_Velmora_config;
+
+void writeKeyToConfig(FILE* file, const uint8_t* key);
+void readKeyFromConfig(FILE* file, uint8_t* key);
+void writeToConfig(FILE* file);
+void readFromConfig(FILE* file);

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/backend.h"
+
+// What the game asks of the audio mixer. The game runs on SDL_mixer; tests and tools run the
+// same calls on a silent mixer that times every sound on the headless virtual clock.
+// Only this table and the sound player see the library's own types.
+struct SoundChunk;
+struct SoundMusic;
+
+typedef void (*MusicHook)();
+typedef void (*ChannelHook)(int channel);
+
+struct MixerBackend {
+    bool (*open)();  // 22050 Hz, signed 16-bit little-endian, stereo, 1024-frame buffer
+    bool (*isOpen)();
+    int (*allocateChannels)(int count);          // a negative count only asks; returns the count
+    SoundChunk* (*loadChunk)(const char* path);  // null when the file cannot be read
+    SoundMusic* (*loadMusic)(const char* path);
+    void (*freeChunk)(SoundChunk* chunk);
+    void (*freeMusic)(SoundMusic* music);
+    int (*playChunk)(SoundChunk* chunk);  // once, on the first free channel; the channel or -1
+    int (*playMusic)(SoundMusic* music, int loops);  // -1 repeats forever; 0 or -1 returned
+    void (*hookMusicFinished)(MusicHook hook);
+    void (*channelFinished)(ChannelHook hook);
+    void (*pauseMusic)();
+    void (*resumeMusic)();
+    int (*fadeOutMusic)(int ms);
+    int (*haltMusic)();
+    int (*playingMusic)();                          // paused music counts as playing
+    int (*channelVolume)(int channel, int volume);  // channel -1 is all; volume -1 only asks
+    int (*musicVolume)(int volume);                 // volume -1 only asks
+    const char* (*error)();
+};
+
+extern const MixerBackend G_sdlMixer;
+extern const MixerBackend G_headlessMixer;
+inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {&G_sdlMixer, &G_headlessMixer};
+
+inline const MixerBackend& mixer() {
+    return *G_mixers[G_backendId];
+}

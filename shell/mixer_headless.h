@@ -1,0 +1,12 @@
+#pragma once
+#include "shell/mixer.h"
+
+// Control of the silent mixer. Its sounds last as long as their WAV files say, in the virtual
+// milliseconds of the headless clock.
+
+// Closes the device and forgets channels, music, hooks, volumes, errors and a failing open.
+void headlessMixerReset();
+// While set, opening the device fails as a machine without audio would.
+void headlessMixerFailOpen(bool fail);
+// The music now playing or paused, or null.
+const SoundMusic* headlessCurrentMusic();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "shell/config.h"
+#include "shell/settings.h"
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setDefaultBindings();
+        G_usingArrows = false;
+        G_difficulty = DIFFICULTY_NORMAL;
+        G_displayBg = true;
+    }
+    static std::vector<int> written() {
+        FILE* file = tmpfile();
+        writeToConfig(file);
+        rewind(file);
+        std::vector<int> bytes;
+        for (int c; (c = fgetc(file)) != EOF;) bytes.push_back(c);
+        fclose(file);
+        return bytes;
+    }
+    static void readBytes(const std::vector<int>& bytes) {
+        FILE* file = tmpfile();
+        for (int b : bytes) fputc(b, file);
+        rewind(file);
+        readFromConfig(file);
+        fclose(file);
+    }
+};
+
+TEST_F(ConfigTest, DefaultsWithArrowsOnAreWrittenAsSevenBytes) {
+    G_usingArrows = true;
+    EXPECT_EQ(written(), (std::vector<int>{12, 18, 19, 16, 1, 1, 1}));
+}
+
+TEST_F(ConfigTest, ReadingSetsTheDirectionKeysFromTheArrowOption) {
+    struct Case {
+        int arrowByte;
+        bool arrows;
+        uint8_t down, left, right, up;
+    };
+    for (const Case& c : {Case{0, false, 22, 4, 7, 26}, Case{1, true, 81, 80, 79, 82},
+                          Case{2, true, 81, 80, 79, 82}}) {
+        readBytes({10, 26, 19, 16, 2, c.arrowByte, 0});
+        EXPECT_EQ(G_usingArrows, c.arrows);
+        EXPECT_EQ(G_downKey, c.down);
+        EXPECT_EQ(G_leftKey, c.left);
+        EXPECT_EQ(G_rightKey, c.right);
+        EXPECT_EQ(G_upKey, c.up);
+    }
+    EXPECT_EQ(G_fireKey, 10) << "scancode 10 is a raw byte, not a line end";
+    EXPECT_EQ(G_polarityKey, 26);
+    EXPECT_EQ(G_difficulty, DIFFICULTY_HARD);
+    EXPECT_FALSE(G_displayBg);
+    EXPECT_EQ(written(), (std::vector<int>{10, 26, 19, 16, 2, 1, 0})) << "option 2 comes back as 1";
+}
+
+TEST_F(ConfigTest, ShortFilesKeepTheSettingsTheyDoNotReach) {
+    for (size_t length = 0; length <= 7; ++length) {
+        SetUp();
+        std::vector<int> bytes = {30, 31, 32, 33, 0, 1, 0};
+        bytes.resize(length);
+        readBytes(bytes);
+        EXPECT_EQ(G_fireKey, length > 0 ? 30 : 12) << length;
+        EXPECT_EQ(G_pauseKey, length > 3 ? 33 : 16) << length;
+        EXPECT_EQ(G_difficulty, length > 4 ? 0 : 1) << length;
+        EXPECT_EQ(G_usingArrows, length > 5) << length;
+        EXPECT_EQ(G_upKey, length > 5 ? 82 : 26) << length;
+        EXPECT_EQ(G_displayBg, length <= 6) << length;
+    }
+}
+
+TEST_F(ConfigTest, OutOfRangeDifficultyBecomesNormal) {
+    for (int byte : {3, 200, 255}) {
+        G_difficulty = DIFFICULTY_EASY;
+        readBytes({12, 18, 19, 16, byte, 0, 1});
+        EXPECT_EQ(G_difficulty, DIFFICULTY_NORMAL) << byte;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "program_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+ProgramRun::ProgramRun(const std::string& name) {
+    directory = (fs::temp_directory_path() / ("velmora-run-" + name)).string();
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    fs::create_directory_symlink(fs::path(VELMORA_BUILD_DIR) / "sfx", fs::path(directory) / "sfx");
+}
+
+ProgramRun::~ProgramRun() {
+    fs::remove_all(directory);
+}
+
+int ProgramRun::run(const std::string& script, const std::string& arguments) {
+    std::ofstream(fs::path(directory) / "script.txt") << script;
+    std::string command =
+        "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    output.clear();
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<int> ProgramRun::configBytes() const {
+    std::ifstream file(fs::path(directory) / "Velmora.cfg", std::ios::binary);
+    std::vector<int> bytes;
+    for (char c; file.get(c);) bytes.push_back(static_cast<unsigned char>(c));
+    return bytes;
+}
+
+void ProgramRun::writeConfig(const std::vector<int>& bytes) const {
+    std::ofstream file(fs::path(directory) / "Velmora.cfg", std::ios::binary);
+    for (int b : bytes) file.put(static_cast<char>(b));
+}
+
+std::vector<std::string> ProgramRun::linesStartingWith(const std::string& prefix) const {
+    std::istringstream lines(output);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+}

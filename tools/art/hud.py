@@ -1,0 +1,36 @@
+"""HUD pieces: the power-gauge slot, the lives icon and the menu cursor."""
+
+from player import lives_icon
+
+# Per unit from the slot's bottom line up: the first and last column the game's fill line covers.
+FILL_SPANS = ((1, 2), (1, 5), (1, 8), (1, 10), (1, 10), (1, 10), (1, 10), (3, 10), (6, 10), (9, 10))
+SLOT_FRAME = (200, 204, 216)
+SLOT_INSIDE = (36, 36, 48)
+SLOT_BOTTOM_ROW = 10
+
+
+def power_slot(c):
+    """A dark cell shaped like the fill lines that the game draws into it, framed in silver."""
+    for unit, (left, right) in enumerate(FILL_SPANS):
+        c.rect(left, SLOT_BOTTOM_ROW - unit, right, SLOT_BOTTOM_ROW - unit, SLOT_INSIDE)
+    c.outline(SLOT_FRAME)
+
+
+def cursor(c):
+    """A black arrow pointing right at the selected menu entry, with a red heart."""
+    for y in range(c.h):
+        for x in range(min(y, c.h - 1 - y) + 2):
+            c.set(x, y, (0, 0, 0))
+    c.rect(1, 3, 2, 4, (176, 16, 32))
+
+
+def paint(sheet):
+    c = sheet.new("image_powerslot")
+    power_slot(c)
+    sheet.save("image_powerslot", c)
+    c = sheet.new("image_lives")
+    lives_icon(c)
+    sheet.save("image_lives", c)
+    c = sheet.new("image_cursor")
+    cursor(c)
+    sheet.save("image_cursor", c)
