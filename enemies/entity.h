@@ -30,4 +30,7 @@ public:
     int distance2ToEntity(Entity* target);
     int distance2ToXY(Fixed tx, Fixed ty);
     bool waitFrames(int n);
+
+    // The frame the running wait started on, or -1: one wait for the whole program.
+    static int base;
 };

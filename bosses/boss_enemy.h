@@ -1,0 +1,10 @@
+#pragma once
+#include "enemies/entity.h"
+
+// The boss of a chapter; its body turns by angle and turns the parts jointed to it.
+class BossEnemy : public Entity {
+public:
+    int angle = 0;
+
+    BossEnemy() { isBoss = true; }
+};

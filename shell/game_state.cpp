@@ -1,0 +1,9 @@
+#include "shell/game_state.h"
+
+int G_gpTimer = 0;
+int G_score = 0;
+int G_power = 0;
+int G_chainStatus = 0;
+int G_inChainCount = 0;
+int G_maxChain = 0;
+bool G_hasFiredOnce = false;
