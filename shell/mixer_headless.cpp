@@ -327,3 +327,10 @@ void headlessMixerFailOpen(bool fail) {
 const SoundMusic* headlessCurrentMusic() {
     return state.music.current;
 }
+
+int headlessChannelsPlaying(const SoundChunk* chunk) {
+    catchUp();
+    int count = 0;
+    for (int i = 0; i < state.channelCount; ++i) count += chunk && state.channels[i].chunk == chunk;
+    return count;
+}

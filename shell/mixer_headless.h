@@ -10,3 +10,5 @@ void headlessMixerReset();
 void headlessMixerFailOpen(bool fail);
 // The music now playing or paused, or null.
 const SoundMusic* headlessCurrentMusic();
+// How many channels are playing the chunk now.
+int headlessChannelsPlaying(const SoundChunk* chunk);

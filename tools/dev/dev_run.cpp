@@ -2,78 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
-#include "platform/backend.h"
-#include "platform/headless.h"
 #include "shell/startup.h"
-#include "tools/dev/frame_hash.h"
-#include "tools/dev/frame_png.h"
-#include "tools/dev/key_script.h"
+#include "tools/dev/headless_run.h"
 
 namespace {
 
 constexpr int EXIT_TIMED_OUT = 2;
 constexpr int EXIT_USAGE = 2;
-
-struct Shot {
-    uint32_t frame;
-    std::string path;
-};
-
-struct RunOptions {
-    const char* script = nullptr;
-    std::vector<Shot> shots;
-    uint32_t hashEvery = 0;
-    uint32_t maxMs = 0;
-};
-
-bool parseNumber(const char* text, uint32_t* out) {
-    char* end = nullptr;
-    unsigned long value = strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
-    *out = static_cast<uint32_t>(value);
-    return true;
-}
-
-bool parseShot(const char* text, Shot* shot) {
-    const char* equals = strchr(text, '=');
-    if (!equals || equals[1] == '\0') return false;
-    if (!parseNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame) return false;
-    shot->path = equals + 1;
-    return true;
-}
-
-bool parseOptions(int argc, char** argv, RunOptions* options) {
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (!strcmp(arg, "--shot") && hasValue) {
-            Shot shot;
-            if (!parseShot(argv[++i], &shot)) return false;
-            options->shots.push_back(shot);
-        } else if (!strcmp(arg, "--hash-every") && hasValue) {
-            if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
-        } else if (!strcmp(arg, "--max-ms") && hasValue) {
-            if (!parseNumber(argv[++i], &options->maxMs)) return false;
-        } else if (arg[0] != '-' && !options->script) {
-            options->script = arg;
-        } else {
-            return false;
-        }
-    }
-    return options->script != nullptr;
-}
-
-void onFrame(const uint16_t* frame, uint32_t number, void* context) {
-    const RunOptions& options = *static_cast<const RunOptions*>(context);
-    if (options.hashEvery && number % options.hashEvery == 0)
-        printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
-    for (const Shot& shot : options.shots)
-        if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
-}
 
 void onDeadline(uint32_t now) {
     printf("run stopped at %u ms\n", now);
@@ -84,24 +20,11 @@ void onDeadline(uint32_t now) {
 }  // namespace
 
 int runCommand(int argc, char** argv) {
-    static RunOptions options;
-    if (!parseOptions(argc, argv, &options)) {
-        printf(
-            "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... [--hash-every N] "
-            "[--max-ms MS]\n");
+    if (!startHeadlessRun(argc, argv,
+                          "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... "
+                          "[--hash-every N] [--max-ms MS]",
+                          onDeadline))
         return EXIT_USAGE;
-    }
-    static std::vector<KeyEvent> events;
-    std::string error;
-    if (!loadKeyScript(options.script, &events, &error)) {
-        printf("%s\n", error.c_str());
-        return EXIT_USAGE;
-    }
-    selectBackend(BACKEND_HEADLESS);
-    headlessReset();
-    headlessSetScript(events.data(), static_cast<int>(events.size()));
-    headlessSetFrameSink(onFrame, &options);
-    headlessSetDeadline(options.maxMs, onDeadline);
     char name[] = "velmora";
     char* args[] = {name, nullptr};
     int status = SDL_main(1, args);

@@ -3,6 +3,7 @@
 
 #include "tools/dev/dev_assets.h"
 #include "tools/dev/dev_run.h"
+#include "tools/dev/dev_scene.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Command {
 const Command COMMANDS[] = {
     {"assets", assetsCommand},
     {"run", runCommand},
+    {"scene", sceneCommand},
 };
 
 int usage() {

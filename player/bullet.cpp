@@ -1,0 +1,102 @@
+#include "player/bullet.h"
+
+#include "level/drawing_candidates.h"
+#include "platform/fixed.h"
+#include "shell/assets.h"
+
+namespace {
+
+// A bullet is dropped once its whole image lies this far beyond the screen's edges.
+constexpr Fixed LEAVE_LEFT = -5 * FIXED_ONE;
+constexpr Fixed LEAVE_TOP = -5 * FIXED_ONE;
+constexpr Fixed LEAVE_RIGHT = 324 * FIXED_ONE;
+constexpr Fixed LEAVE_BOTTOM = 244 * FIXED_ONE;
+
+constexpr int FRAGMENT_LIGHT_IMAGE = 11;
+constexpr int FRAGMENT_SHADOW_IMAGE = 14;
+constexpr Fixed FRAGMENT_START_SPEED = 2 * FIXED_ONE;
+constexpr int HOMING_STEERING_FRAMES = 96;
+
+template <int N>
+void fillTrail(Fixed (&xs)[N], Fixed (&ys)[N], Fixed x, Fixed y) {
+    for (int i = 0; i < N; ++i) {
+        xs[i] = x;
+        ys[i] = y;
+    }
+}
+
+}  // namespace
+
+Fixed Bullet::getx() {
+    return fToScreenX(x, camRel);
+}
+
+Fixed Bullet::gety() {
+    return fToScreenY(y, camRel);
+}
+
+void Bullet::activate(int x, int y, int angle, int speed, int imageId, bool polarity,
+                      bool hurtsPlayer, int camRel) {
+    active = true;
+    this->polarity = polarity;
+    hurtPlayer = hurtsPlayer;
+    this->camRel = camRel;
+    this->x = x;
+    this->y = y;
+    dx = fixmul(fixcos(angle), speed);
+    dy = fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed);
+    img = image_entries[imageId + (polarity ? 1 : 0)];
+}
+
+bool Bullet::handle() {
+    x += dx;
+    y += dy;
+    const Fixed sx = getx();
+    const Fixed sy = gety();
+    const Fixed hw = toFixed(imageWidth(img) / 2);
+    const Fixed hh = toFixed(imageHeight(img) / 2);
+    return sx + hw < LEAVE_LEFT || sx - hw > LEAVE_RIGHT || sy + hh < LEAVE_TOP ||
+           sy - hh > LEAVE_BOTTOM;
+}
+
+void Bullet::draw() {
+    static Rect br;
+    br.x = toPixels(x);
+    br.y = toPixels(y);
+    DC->add(img, &br, false, camRel);
+}
+
+void PowerFragment::activate(int x, int y, int angle, Player* player, bool polarity,
+                             bool aimedAtPlayer) {
+    this->x = x;
+    this->y = y;
+    this->angle = angle;
+    this->player = player;
+    this->polarity = polarity;
+    img = image_entries[polarity ? FRAGMENT_SHADOW_IMAGE : FRAGMENT_LIGHT_IMAGE];
+    hasTurned = false;
+    hurtPlayer = aimedAtPlayer;
+    active = true;
+    speed = FRAGMENT_START_SPEED;
+    frameCounter = 0;
+    fillTrail(previousX, previousY, x, y);
+}
+
+void Homing::activate(int x, int y, int angle, Player* player, bool polarity) {
+    this->x = x;
+    this->y = y;
+    this->angle = angle;
+    this->player = player;
+    this->polarity = polarity;
+    steeringFrames = HOMING_STEERING_FRAMES;
+    active = true;
+    fillTrail(previousX, previousY, x, y);
+}
+
+void Laser::activate(Enemy* origin, bool polarity, int angleOffset) {
+    this->origin = origin;
+    active = true;
+    this->polarity = polarity;
+    amplitude = 0;
+    this->angleOffset = angleOffset;
+}

@@ -1,0 +1,94 @@
+#include "player/bullet_array.h"
+
+#include "platform/fixed.h"
+#include "platform/screen.h"
+#include "shell/assets.h"
+
+namespace {
+
+constexpr int FIRST_ENEMY_BULLET_IMAGE = 29;  // each enemy bullet size has its own firing sound
+
+bool onScreen(int x, int y) {
+    return x >= 0 && x <= toFixed(SCREEN_W) && y >= 0 && y <= toFixed(SCREEN_H);
+}
+
+// Closes the gap so that the projectiles in play stay packed in the order they came.
+template <typename T>
+void removePacked(T* slots, int& count, int i) {
+    if (i < 0 || i >= count) return;
+    --count;
+    slots[i].deactivate();
+    for (int j = i; j < count; ++j) slots[j] = slots[j + 1];
+}
+
+template <typename T>
+void deactivateAll(T* slots, int& count) {
+    for (int i = 0; i < count; ++i) slots[i].deactivate();
+    count = 0;
+}
+
+}  // namespace
+
+void BulletArray::handle() {
+    for (int i = 0; i < bulletCount;) {
+        if (data[i].handle()) {
+            deactivate(i, false);
+        } else {
+            data[i].draw();
+            ++i;
+        }
+    }
+    for (int i = 0; i < fragmentCount; ++i) fragments[i].draw();
+}
+
+void BulletArray::add(int x, int y, int angle, int speed, int imageId, bool polarity,
+                      bool hurtsPlayer, int camRel) {
+    if (bulletCount >= BULLET_SLOTS) return;
+    data[bulletCount++].activate(x, y, angle, speed, imageId, polarity, hurtsPlayer, camRel);
+    if (hurtsPlayer && onScreen(x, y)) playSound((imageId - FIRST_ENEMY_BULLET_IMAGE) / 2);
+}
+
+void BulletArray::add_fragment(int x, int y, int angle, Player* player, bool polarity,
+                               bool aimedAtPlayer) {
+    if (fragmentCount >= FRAGMENT_SLOTS) return;
+    fragments[fragmentCount++].activate(x, y, angle, player, polarity, aimedAtPlayer);
+}
+
+void BulletArray::add_homing(int x, int y, int angle, Player* player, bool polarity) {
+    if (homingCount >= HOMING_SLOTS) return;
+    homings[homingCount++].activate(x, y, angle, player, polarity);
+    playSound(SOUND_FIRE_ENEMY_HOMING);
+}
+
+void BulletArray::fire_laser(Enemy* origin, bool polarity, int angleOffset) {
+    lasers[laserCounter].activate(origin, polarity, angleOffset);
+    laserCounter = (laserCounter + 1) % LASER_SLOTS;
+}
+
+void BulletArray::deactivate(int i, bool withSound) {
+    removePacked(data, bulletCount, i);
+    if (withSound) playSound(SOUND_IMPACT);
+}
+
+void BulletArray::deactivate_fragment(int i) {
+    removePacked(fragments, fragmentCount, i);
+}
+
+void BulletArray::deactivate_homing(int i) {
+    removePacked(homings, homingCount, i);
+}
+
+void BulletArray::stop_laser(Enemy* origin) {
+    for (Laser& laser : lasers) {
+        if (laser.active && laser.origin == origin) {
+            laser.deactivate();
+            return;
+        }
+    }
+}
+
+void BulletArray::clear() {
+    deactivateAll(data, bulletCount);
+    deactivateAll(fragments, fragmentCount);
+    deactivateAll(homings, homingCount);
+}

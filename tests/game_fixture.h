@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "assets/images.h"
+#include "effects/particles.h"
+#include "level/level.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "player/bullet_array.h"
+#include "player/player.h"
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "shell/mixer_headless.h"
+#include "shell/sound.h"
+#include "tests/queue_fixture.h"
+
+// The objects of a game in progress, on the headless backend: the real images, the generated
+// sounds on the silent mixer, a fresh ship and projectile pool, and particles of its own.
+class GameTest : public QueueTest {
+protected:
+    std::unique_ptr<Particles> particles = std::make_unique<Particles>();
+    Particles* savedParticles = nullptr;
+
+    void SetUp() override {
+        QueueTest::SetUp();
+        selectBackend(BACKEND_HEADLESS);
+        headlessReset();
+        headlessMixerReset();
+        for (int id = 0; id < IMAGE_COUNT; ++id) image_entries[id] = imageSources[id];
+        Level::init(1);
+        for (int id = 0; id < SOUND_COUNT; ++id)
+            sound_entries[id] =
+                loadSoundChunk((std::string(VELMORA_BUILD_DIR "/") + sfxList[id]).c_str());
+        savedParticles = G_particles;
+        G_particles = particles.get();
+        G_score = 0;
+        G_power = 0;
+        G_chainStatus = 0;
+        G_inChainCount = 0;
+        G_hasFiredOnce = false;
+    }
+    void TearDown() override {
+        G_particles = savedParticles;
+        Level::deinit();
+        freeGameLUTs();
+        // The mixer is reset for every test, so every test gets a sound player of its own.
+        delete Level::soundSystem;
+        Level::soundSystem = nullptr;
+        headlessMixerReset();
+        headlessReset();
+        QueueTest::TearDown();
+    }
+
+    Player& ship() { return *Level::p; }
+    BulletArray& pool() { return *Level::bArray; }
+
+    // Channels still busy with the sound: on the stopped virtual clock every sound plays on.
+    int played(int soundId) const { return headlessChannelsPlaying(sound_entries[soundId]); }
+};

@@ -1,0 +1,96 @@
+#include "tools/dev/headless_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "tools/dev/frame_hash.h"
+#include "tools/dev/frame_png.h"
+#include "tools/dev/key_script.h"
+
+namespace {
+
+struct Shot {
+    uint32_t frame;
+    std::string path;
+};
+
+struct RunOptions {
+    const char* script = nullptr;
+    std::vector<Shot> shots;
+    uint32_t hashEvery = 0;
+    uint32_t maxMs = 0;
+};
+
+// The backend reads both while the run lasts.
+RunOptions G_options;
+std::vector<KeyEvent> G_events;
+
+bool parseNumber(const char* text, uint32_t* out) {
+    char* end = nullptr;
+    unsigned long value = strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool parseShot(const char* text, Shot* shot) {
+    const char* equals = strchr(text, '=');
+    if (!equals || equals[1] == '\0') return false;
+    if (!parseNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame) return false;
+    shot->path = equals + 1;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, RunOptions* options) {
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (!strcmp(arg, "--shot") && hasValue) {
+            Shot shot;
+            if (!parseShot(argv[++i], &shot)) return false;
+            options->shots.push_back(shot);
+        } else if (!strcmp(arg, "--hash-every") && hasValue) {
+            if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
+        } else if (!strcmp(arg, "--max-ms") && hasValue) {
+            if (!parseNumber(argv[++i], &options->maxMs)) return false;
+        } else if (arg[0] != '-' && !options->script) {
+            options->script = arg;
+        } else {
+            return false;
+        }
+    }
+    return options->script != nullptr;
+}
+
+void onFrame(const uint16_t* frame, uint32_t number, void* context) {
+    const RunOptions& options = *static_cast<const RunOptions*>(context);
+    if (options.hashEvery && number % options.hashEvery == 0)
+        printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
+    for (const Shot& shot : options.shots)
+        if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
+}
+
+}  // namespace
+
+bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+    G_options = RunOptions();
+    if (!parseOptions(argc, argv, &G_options)) {
+        printf("%s\n", usage);
+        return false;
+    }
+    std::string error;
+    if (!loadKeyScript(G_options.script, &G_events, &error)) {
+        printf("%s\n", error.c_str());
+        return false;
+    }
+    selectBackend(BACKEND_HEADLESS);
+    headlessReset();
+    headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
+    headlessSetFrameSink(onFrame, &G_options);
+    headlessSetDeadline(G_options.maxMs, onDeadline);
+    return true;
+}
