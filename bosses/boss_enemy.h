@@ -2,7 +2,7 @@
 #include "enemies/entity.h"
 
 // The boss of a chapter; its body turns by angle and turns the parts jointed to it.
-class BossEnemy : public Entity {
+class BossEnemy final : public Entity {
 public:
     int angle = 0;
 

@@ -1,12 +1,30 @@
 #include "level/level.h"
 
+#include "bosses/boss_enemy.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
 #include "shell/sound.h"
 
+void (*Level::executeIntro)() = nullptr;
+std::atomic<int> Level::phase{PHASE_SCRIPT};
+bool Level::fightingBoss = false;
+bool Level::gameEnded = false;
+int Level::counter = 0;
+int Level::timer = 0;
+int Level::waveIndex = 0;
+int Level::waveTimer = 0;
 Player* Level::p = nullptr;
 BulletArray* Level::bArray = nullptr;
+EnemiesArray* Level::enemiesArray = nullptr;
+BossEnemy* Level::be = nullptr;
 SoundHandle* Level::soundSystem = nullptr;
+int Level::chapterNum = 0;
+Entity* Level::currentWaveEnemies[WAVE_ENEMY_SLOTS] = {};
+int Level::skipCommand = 0;
+bool Level::continueParsing = false;
+std::vector<BackgroundScroller> Level::bgStack;
+std::stack<uint32_t> Level::commandStack;
+int Level::currentW = 0;
 
 namespace {
 
@@ -29,10 +47,12 @@ void Level::init(int) {
     if (!soundSystem) soundSystem = new SoundHandle();
     replace(p);
     replace(bArray);
+    replace(be);
 }
 
 void Level::deinit() {
     soundSystem->stopBgMusic();
     release(p);
     release(bArray);
+    release(be);
 }
