@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "effects/explosion_engine.h"
 #include "effects/particles.h"
 #include "level/drawing_candidates.h"
 #include "level/level.h"
@@ -10,6 +11,7 @@
 #include "platform/screen.h"
 #include "shell/assets.h"
 #include "shell/config.h"
+#include "shell/game_loop.h"
 #include "shell/input.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
@@ -69,6 +71,7 @@ void startUp() {
     printf("Done\n");
     initBuffering();
     clearBufferW();
+    initExplosionEngine();
     timer_load(BOSS_CLOCK, 0);
     Level::init(1);
 }
@@ -107,6 +110,7 @@ void startGame() {
     backend().delay(GAME_START_PAUSE_MS);
     G_fireback = G_difficulty > DIFFICULTY_EASY;
     G_hardMode = G_difficulty == DIFFICULTY_HARD;
+    playGame();
 }
 
 void drawPrompt(int blinkCounter) {

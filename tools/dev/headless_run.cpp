@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "tools/dev/frame_hash.h"
 #include "tools/dev/frame_png.h"
+#include "tools/dev/game_trace.h"
 #include "tools/dev/key_script.h"
 
 namespace {
@@ -23,6 +24,8 @@ struct RunOptions {
     std::vector<Shot> shots;
     uint32_t hashEvery = 0;
     uint32_t maxMs = 0;
+    bool trace = false;
+    bool exitAfterGame = false;
 };
 
 // The backend reads both while the run lasts.
@@ -57,6 +60,10 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
         } else if (!strcmp(arg, "--max-ms") && hasValue) {
             if (!parseNumber(argv[++i], &options->maxMs)) return false;
+        } else if (!strcmp(arg, "--trace")) {
+            options->trace = true;
+        } else if (!strcmp(arg, "--exit-after-game")) {
+            options->exitAfterGame = true;
         } else if (arg[0] != '-' && !options->script) {
             options->script = arg;
         } else {
@@ -92,5 +99,6 @@ bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler 
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
     headlessSetFrameSink(onFrame, &G_options);
     headlessSetDeadline(G_options.maxMs, onDeadline);
+    installGameTrace(G_options.trace, G_options.exitAfterGame);
     return true;
 }

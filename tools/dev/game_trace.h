@@ -1,0 +1,6 @@
+#pragma once
+
+// Follows every game of a headless run: `--trace` prints "trace: F ..." lines (F the number of
+// frames presented so far), `--exit-after-game` ends the run with status 0 once the first game
+// has ended.
+void installGameTrace(bool trace, bool exitAfterGame);
