@@ -13,8 +13,12 @@ constexpr uint16_t LIGHT_GAUGE = 0x03FF;
 
 class HudTest : public GameTest {
 protected:
-    // The colour of power line m of slot s, read at its right end (always inside the slot).
-    uint16_t gaugeLine(int s, int m) const { return at(5 + 10, 50 + 14 * s - m); }
+    // The colour of power line m of slot s, read at its right end: the lines narrow to the left
+    // towards the top and are short at the bottom.
+    uint16_t gaugeLine(int s, int m) const {
+        static const int rightEnd[10] = {2, 5, 8, 10, 10, 10, 10, 10, 10, 10};
+        return at(5 + rightEnd[m], 50 + 14 * s - m);
+    }
 };
 
 TEST_F(HudTest, FullGaugeBlinksBetweenPolarityColourAndWhite) {
