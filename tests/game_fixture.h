@@ -14,11 +14,13 @@
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/mixer_headless.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "tests/queue_fixture.h"
 
 // The objects of a game in progress, on the headless backend: the real images, the generated
-// sounds on the silent mixer, a fresh ship and projectile pool, and particles of its own.
+// sounds on the silent mixer, a fresh ship, projectile pool and enemy pool on Normal, and
+// particles of its own.
 class GameTest : public QueueTest {
 protected:
     std::unique_ptr<Particles> particles = std::make_unique<Particles>();
@@ -41,6 +43,9 @@ protected:
         G_chainStatus = 0;
         G_inChainCount = 0;
         G_hasFiredOnce = false;
+        G_fireback = true;
+        G_hardMode = false;
+        for (int& kill : G_killedThisFrame) kill = -1;
     }
     void TearDown() override {
         G_particles = savedParticles;
