@@ -7,6 +7,7 @@
 #include "enemies/enemies_array.h"
 #include "level/level.h"
 #include "platform/backend.h"
+#include "platform/fixed.h"
 #include "platform/headless.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
@@ -61,6 +62,20 @@ protected:
     Player& ship() { return *Level::p; }
     BulletArray& pool() { return *Level::bArray; }
     EnemiesArray& enemies() { return *Level::enemiesArray; }
+
+    // An enemy that stands still (the null behaviour) centred on the screen pixel (x, y).
+    Enemy& enemyAt(int x, int y, bool polarity, int HP = 10, int type = ENEMY_ORDINARY,
+                   bool ghost = false, int imageId = ENEMY_IMAGE) {
+        return *enemies().add(toFixed(x), toFixed(y), HP, imageId + (polarity ? 1 : 0), 0, 0,
+                              polarity, false, 0, ghost, type);
+    }
+    void placeShip(int x, int y, bool polarity) {
+        ship().x = toFixed(x);
+        ship().y = toFixed(y);
+        ship().polarity = polarity;
+    }
+
+    static constexpr int ENEMY_IMAGE = 43;  // 24 x 21, the shadow one follows
 
     // Channels still busy with the sound: on the stopped virtual clock every sound plays on.
     int played(int soundId) const { return headlessChannelsPlaying(sound_entries[soundId]); }
