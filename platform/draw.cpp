@@ -127,23 +127,7 @@ void fillRect(int x, int y, int w, int h, uint16_t colour) {
 }
 
 void drawLine(int x1, int y1, int x2, int y2, uint16_t colour) {
-    const int dx = abs(x2 - x1);
-    const int dy = abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int err = dx - dy;
-    while (x1 != x2 || y1 != y2) {
-        setPixel(x1, y1, colour);
-        const int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x1 += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    walkLine(x1, y1, x2, y2, [colour](int x, int y) { setPixel(x, y, colour); });
 }
 
 void drawPolygon(uint16_t colour, int n, ...) {

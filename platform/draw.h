@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/types.h"
 
@@ -23,6 +24,27 @@ void drawHLine(int y, int x1, int x2, uint16_t colour);
 void drawVLine(int x, int y1, int y2, uint16_t colour);
 void fillRect(int x, int y, int w, int h, uint16_t colour);
 void drawLine(int x1, int y1, int x2, int y2, uint16_t colour);
+// Visits the Bresenham points from (x1, y1) towards (x2, y2), the end point excluded.
+template <typename Visit>
+void walkLine(int x1, int y1, int x2, int y2, Visit visit) {
+    const int dx = abs(x2 - x1);
+    const int dy = abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx - dy;
+    while (x1 != x2 || y1 != y2) {
+        visit(x1, y1);
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x1 += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
 void drawPolygon(uint16_t colour, int n, ...);
 void fillCircle(int x, int y, int r, uint16_t colour);
 void fillEllipse(int x, int y, int rx, int ry, uint16_t colour);

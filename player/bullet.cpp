@@ -12,19 +12,6 @@ constexpr Fixed LEAVE_TOP = -5 * FIXED_ONE;
 constexpr Fixed LEAVE_RIGHT = 324 * FIXED_ONE;
 constexpr Fixed LEAVE_BOTTOM = 244 * FIXED_ONE;
 
-constexpr int FRAGMENT_LIGHT_IMAGE = 11;
-constexpr int FRAGMENT_SHADOW_IMAGE = 14;
-constexpr Fixed FRAGMENT_START_SPEED = 2 * FIXED_ONE;
-constexpr int HOMING_STEERING_FRAMES = 96;
-
-template <int N>
-void fillTrail(Fixed (&xs)[N], Fixed (&ys)[N], Fixed x, Fixed y) {
-    for (int i = 0; i < N; ++i) {
-        xs[i] = x;
-        ys[i] = y;
-    }
-}
-
 }  // namespace
 
 Fixed Bullet::getx() {
@@ -64,39 +51,4 @@ void Bullet::draw() {
     br.x = toPixels(x);
     br.y = toPixels(y);
     DC->add(img, &br, false, camRel);
-}
-
-void PowerFragment::activate(int x, int y, int angle, Player* player, bool polarity,
-                             bool aimedAtPlayer) {
-    this->x = x;
-    this->y = y;
-    this->angle = angle;
-    this->player = player;
-    this->polarity = polarity;
-    img = image_entries[polarity ? FRAGMENT_SHADOW_IMAGE : FRAGMENT_LIGHT_IMAGE];
-    hasTurned = false;
-    hurtPlayer = aimedAtPlayer;
-    active = true;
-    speed = FRAGMENT_START_SPEED;
-    frameCounter = 0;
-    fillTrail(previousX, previousY, x, y);
-}
-
-void Homing::activate(int x, int y, int angle, Player* player, bool polarity) {
-    this->x = x;
-    this->y = y;
-    this->angle = angle;
-    this->player = player;
-    this->polarity = polarity;
-    steeringFrames = HOMING_STEERING_FRAMES;
-    active = true;
-    fillTrail(previousX, previousY, x, y);
-}
-
-void Laser::activate(Enemy* origin, bool polarity, int angleOffset) {
-    this->origin = origin;
-    active = true;
-    this->polarity = polarity;
-    amplitude = 0;
-    this->angleOffset = angleOffset;
 }

@@ -44,6 +44,13 @@ public:
     int frameCounter = 0;
 
     void activate(int x, int y, int angle, Player* player, bool polarity, bool aimedAtPlayer);
+    bool handle();  // true once the fragment has left the playfield
+    void draw();
+
+private:
+    void turn();
+    void home();
+    int aim();
 };
 
 // The first boss's slow bullet that turns towards the ship; always hostile.
@@ -57,6 +64,8 @@ public:
 
     Homing() { hurtPlayer = true; }
     void activate(int x, int y, int angle, Player* player, bool polarity);
+    bool handle();  // true once the bullet has left the playfield
+    void draw();
 };
 
 // An enemy's beam; x and y hold its start point in whole screen pixels.
@@ -69,4 +78,16 @@ public:
 
     Laser() { hurtPlayer = true; }
     void activate(Enemy* origin, bool polarity, int angleOffset);
+    void handle();
+    void draw();
+    // The start point and the extent from it to the tip, in pixels, until the next call.
+    Rect* getVector();
+    // The ends of the segment across the beam's start.
+    void getSides(Rect* a, Rect* b);
+    int getAmplitude() const { return amplitude; }
+    void setAmplitude(int length) { amplitude = length; }
+
+private:
+    void followOrigin();
+    void drawCrossSection(int px, int py, int nx, int ny, int phase);
 };

@@ -29,18 +29,6 @@ void deactivateAll(T* slots, int& count) {
 
 }  // namespace
 
-void BulletArray::handle() {
-    for (int i = 0; i < bulletCount;) {
-        if (data[i].handle()) {
-            deactivate(i, false);
-        } else {
-            data[i].draw();
-            ++i;
-        }
-    }
-    for (int i = 0; i < fragmentCount; ++i) fragments[i].draw();
-}
-
 void BulletArray::add(int x, int y, int angle, int speed, int imageId, bool polarity,
                       bool hurtsPlayer, int camRel) {
     if (bulletCount >= BULLET_SLOTS) return;

@@ -30,4 +30,10 @@ public:
     void deactivate_homing(int i);
     void stop_laser(Enemy* origin);
     void clear();
+
+private:
+    void handleBullets();
+    void handleFragments();
+    void handleHomings();
+    void handleLasers();
 };

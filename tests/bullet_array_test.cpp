@@ -234,13 +234,13 @@ TEST_F(PoolTest, FragmentStartsWithItsImageAndTrailAtTheReleasePoint) {
         EXPECT_EQ(f.previousY[i], 40 * 256);
     }
     pool().handle();
-    ASSERT_EQ(DC->count, 1);
+    ASSERT_EQ(DC->count, 1 + TRAIL_POINTS) << "the head, then its trail";
     EXPECT_EQ(DC->candidates[0].image, image_entries[14]);
 }
 
 TEST_F(PoolTest, ClearEmptiesTheCountedArraysButLeavesTheLasers) {
-    Enemy first;
-    Enemy second;
+    Enemy& first = enemyAt(100, 50, false);
+    Enemy& second = enemyAt(200, 50, true);
     for (int i = 0; i < 4; ++i) addAt(i);
     pool().add_fragment(0, 0, 54, &ship(), false, false);
     pool().add_homing(0, 0, 64, &ship(), false);
@@ -258,8 +258,8 @@ TEST_F(PoolTest, ClearEmptiesTheCountedArraysButLeavesTheLasers) {
 }
 
 TEST_F(PoolTest, StopLaserEndsOnlyTheLowerSlotOfItsEnemy) {
-    Enemy shooter;
-    Enemy other;
+    Enemy& shooter = enemyAt(100, 50, false);
+    Enemy& other = enemyAt(200, 50, false);
     pool().fire_laser(&other, false, 64);
     pool().fire_laser(&shooter, false, 64);
     pool().fire_laser(&shooter, true, 64);
@@ -273,11 +273,14 @@ TEST_F(PoolTest, StopLaserEndsOnlyTheLowerSlotOfItsEnemy) {
 }
 
 TEST_F(PoolTest, ThirteenthLaserTakesOverTheOldestSlot) {
-    Enemy shooters[LASER_SLOTS + 1];
-    for (Enemy& shooter : shooters) pool().fire_laser(&shooter, false, 64);
+    Enemy* shooters[LASER_SLOTS + 1];
+    for (int i = 0; i <= LASER_SLOTS; ++i) {
+        shooters[i] = &enemyAt(20 + 20 * i, 50, false);
+        pool().fire_laser(shooters[i], false, 64);
+    }
     EXPECT_EQ(pool().laserCounter, 1);
-    EXPECT_EQ(pool().lasers[0].origin, &shooters[LASER_SLOTS]);
-    EXPECT_EQ(pool().lasers[1].origin, &shooters[1]);
+    EXPECT_EQ(pool().lasers[0].origin, shooters[LASER_SLOTS]);
+    EXPECT_EQ(pool().lasers[1].origin, shooters[1]);
     EXPECT_EQ(pool().lasers[0].amplitude, 0);
     EXPECT_EQ(pool().lasers[0].angleOffset, 64);
 }

@@ -4,19 +4,23 @@
 
 #include "assets/images.h"
 #include "effects/particles.h"
+#include "enemies/enemies_array.h"
 #include "level/level.h"
 #include "platform/backend.h"
+#include "platform/fixed.h"
 #include "platform/headless.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/mixer_headless.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "tests/queue_fixture.h"
 
 // The objects of a game in progress, on the headless backend: the real images, the generated
-// sounds on the silent mixer, a fresh ship and projectile pool, and particles of its own.
+// sounds on the silent mixer, a fresh ship, projectile pool and enemy pool on Normal, and
+// particles of its own.
 class GameTest : public QueueTest {
 protected:
     std::unique_ptr<Particles> particles = std::make_unique<Particles>();
@@ -39,6 +43,9 @@ protected:
         G_chainStatus = 0;
         G_inChainCount = 0;
         G_hasFiredOnce = false;
+        G_fireback = true;
+        G_hardMode = false;
+        for (int& kill : G_killedThisFrame) kill = -1;
     }
     void TearDown() override {
         G_particles = savedParticles;
@@ -54,6 +61,21 @@ protected:
 
     Player& ship() { return *Level::p; }
     BulletArray& pool() { return *Level::bArray; }
+    EnemiesArray& enemies() { return *Level::enemiesArray; }
+
+    // An enemy that stands still (the null behaviour) centred on the screen pixel (x, y).
+    Enemy& enemyAt(int x, int y, bool polarity, int HP = 10, int type = ENEMY_ORDINARY,
+                   bool ghost = false, int imageId = ENEMY_IMAGE) {
+        return *enemies().add(toFixed(x), toFixed(y), HP, imageId + (polarity ? 1 : 0), 0, 0,
+                              polarity, false, 0, ghost, type);
+    }
+    void placeShip(int x, int y, bool polarity) {
+        ship().x = toFixed(x);
+        ship().y = toFixed(y);
+        ship().polarity = polarity;
+    }
+
+    static constexpr int ENEMY_IMAGE = 43;  // 24 x 21, the shadow one follows
 
     // Channels still busy with the sound: on the stopped virtual clock every sound plays on.
     int played(int soundId) const { return headlessChannelsPlaying(sound_entries[soundId]); }

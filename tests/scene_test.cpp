@@ -51,4 +51,45 @@ TEST(ShipScene, MissingScriptPrintsTheUsage) {
     EXPECT_EQ(countLines(run.output, "usage: velmora-dev scene SCRIPT"), 1) << run.output;
 }
 
+struct EnemyScene {
+    const char* script;
+    const char* preset;
+};
+
+class EnemyScenes : public ::testing::TestWithParam<EnemyScene> {};
+
+TEST_P(EnemyScenes, ExampleWithTestEnemiesEndsOnEscapeTheSameEveryRun) {
+    const EnemyScene& c = GetParam();
+    const std::string arguments = "'" VELMORA_SOURCE_DIR "/tools/dev/scenes/" +
+                                  std::string(c.script) + "' --enemies " + c.preset +
+                                  " --hash-every 60";
+    const SceneRun first = runScene(arguments);
+    const SceneRun second = runScene(arguments);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_GT(countLines(first.output, "hash: "), 0) << first.output;
+    EXPECT_EQ(first.output, second.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, EnemyScenes,
+                         ::testing::Values(EnemyScene{"row.txt", "light"},
+                                           EnemyScene{"row.txt", "shadow"},
+                                           EnemyScene{"fragments.txt", "fragments"},
+                                           EnemyScene{"lasers.txt", "lasers"}));
+
+TEST(ShipScene, EnemiesShowInTheFrames) {
+    const SceneRun alone = runScene("'" + shipScene + "' --hash-every 100");
+    const SceneRun withEnemies = runScene("'" + shipScene + "' --enemies shadow --hash-every 100");
+    EXPECT_EQ(withEnemies.status, 0) << withEnemies.output;
+    EXPECT_NE(alone.output, withEnemies.output);
+}
+
+TEST(ShipScene, UnknownOrMissingPresetPrintsTheUsage) {
+    for (const char* arguments : {"/dev/null --enemies crowd", "/dev/null --enemies"}) {
+        const SceneRun run = runScene(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(countLines(run.output, "usage: velmora-dev scene SCRIPT [--enemies "), 1)
+            << run.output;
+    }
+}
+
 }  // namespace

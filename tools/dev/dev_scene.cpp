@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "effects/particles.h"
+#include "enemies/enemies_array.h"
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/draw.h"
@@ -17,6 +20,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "tools/dev/headless_run.h"
+#include "tools/dev/scene_enemies.h"
 
 namespace {
 
@@ -49,7 +53,23 @@ void buildScene() {
     Level::p->y = toFixed(START_Y);
 }
 
-// One frame in the order the game loop runs its ship and projectiles; false once Escape is held.
+// Takes "--enemies PRESET" out of the arguments; false when the preset is missing or unknown.
+bool takePreset(int* argc, char** argv, ScenePreset* preset) {
+    int kept = 0;
+    for (int i = 0; i < *argc; ++i) {
+        if (strcmp(argv[i], "--enemies") != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= *argc) return false;
+        *preset = findSceneEnemies(argv[++i]);
+        if (!*preset) return false;
+    }
+    *argc = kept;
+    return true;
+}
+
+// One frame in the order the game loop runs its updates; false once Escape is held.
 bool sceneFrame() {
     G_gpTimer += 1;
     clearBuffer(BACKGROUND);
@@ -57,9 +77,12 @@ bool sceneFrame() {
     if (actionBits & ACTION_QUIT) return false;
     if (isKeyPressed(HURT_KEY) && Level::p->isHurtable()) Level::p->hurt();
     Level::p->handle(actionBits);
+    Level::enemiesArray->handle();
+    fireSceneEnemies();
     Level::bArray->handle();
     G_particles->handle();
     DC->flush();
+    Level::enemiesArray->handleExplosions();
     updateScreen();
     constrainFrameRate(FPS);
     return true;
@@ -68,12 +91,17 @@ bool sceneFrame() {
 }  // namespace
 
 int sceneCommand(int argc, char** argv) {
-    if (!startHeadlessRun(argc, argv,
-                          "usage: velmora-dev scene SCRIPT [--shot FRAME=FILE.png]... "
-                          "[--hash-every N] [--max-ms MS]",
-                          onDeadline))
+    const std::string usage = std::string("usage: velmora-dev scene SCRIPT [--enemies ") +
+                              SCENE_ENEMY_PRESETS +
+                              "] [--shot FRAME=FILE.png]... [--hash-every N] [--max-ms MS]";
+    ScenePreset preset = nullptr;
+    if (!takePreset(&argc, argv, &preset)) {
+        printf("%s\n", usage.c_str());
         return EXIT_USAGE;
+    }
+    if (!startHeadlessRun(argc, argv, usage.c_str(), onDeadline)) return EXIT_USAGE;
     buildScene();
+    if (preset) preset();
     while (sceneFrame()) {
     }
     Level::deinit();
