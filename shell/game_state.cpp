@@ -7,3 +7,4 @@ int G_chainStatus = 0;
 int G_inChainCount = 0;
 int G_maxChain = 0;
 bool G_hasFiredOnce = false;
+int G_killedThisFrame[ENEMY_SLOTS];

@@ -8,3 +8,9 @@ extern int G_chainStatus;
 extern int G_inChainCount;
 extern int G_maxChain;
 extern bool G_hasFiredOnce;
+
+constexpr int ENEMY_SLOTS = 500;  // the enemy pool's size, and so the kill record's
+
+// Per pool slot, for the current frame: -1, or the polarity (0 light, 1 shadow) of the enemy
+// killed there.
+extern int G_killedThisFrame[ENEMY_SLOTS];
