@@ -1,6 +1,7 @@
 #include "level/level.h"
 
 #include "bosses/boss_enemy.h"
+#include "enemies/enemies_array.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
 #include "shell/sound.h"
@@ -47,6 +48,7 @@ void Level::init(int) {
     if (!soundSystem) soundSystem = new SoundHandle();
     replace(p);
     replace(bArray);
+    replace(enemiesArray);
     replace(be);
 }
 
@@ -54,5 +56,6 @@ void Level::deinit() {
     soundSystem->stopBgMusic();
     release(p);
     release(bArray);
+    release(enemiesArray);
     release(be);
 }
