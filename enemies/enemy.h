@@ -40,6 +40,10 @@ public:
     int firebackAmount = 0;
     int offscreenGrace = 0;  // frames left during which leaving the screen is allowed
     bool hitFlash = false;   // hit since last drawn
+    // Lengths of the waypoint arrays, so that a path set again every frame keeps its storage.
+    int axCount = 0;
+    int ayCount = 0;
+    int atCount = 0;
 
     Enemy();
     ~Enemy();

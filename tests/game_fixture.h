@@ -4,6 +4,7 @@
 
 #include "assets/images.h"
 #include "effects/particles.h"
+#include "enemies/enemies_array.h"
 #include "level/level.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -12,11 +13,13 @@
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/mixer_headless.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "tests/queue_fixture.h"
 
 // The objects of a game in progress, on the headless backend: the real images, the generated
-// sounds on the silent mixer, a fresh ship and projectile pool, and particles of its own.
+// sounds on the silent mixer, a fresh ship, projectile pool and enemy pool on Normal, and
+// particles of its own.
 class GameTest : public QueueTest {
 protected:
     std::unique_ptr<Particles> particles = std::make_unique<Particles>();
@@ -39,6 +42,9 @@ protected:
         G_chainStatus = 0;
         G_inChainCount = 0;
         G_hasFiredOnce = false;
+        G_fireback = true;
+        G_hardMode = false;
+        for (int& kill : G_killedThisFrame) kill = -1;
     }
     void TearDown() override {
         G_particles = savedParticles;
@@ -54,6 +60,7 @@ protected:
 
     Player& ship() { return *Level::p; }
     BulletArray& pool() { return *Level::bArray; }
+    EnemiesArray& enemies() { return *Level::enemiesArray; }
 
     // Channels still busy with the sound: on the stopped virtual clock every sound plays on.
     int played(int soundId) const { return headlessChannelsPlaying(sound_entries[soundId]); }
