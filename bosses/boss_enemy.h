@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 
+#include "bosses/boss_data.h"
 #include "enemies/entity.h"
 
 class BossEnemy;
@@ -18,6 +19,7 @@ typedef int (*BossFragmentCallback)(BossEnemy* boss, PowerFragment* fragment);
 // The boss of a chapter; its body turns by angle and turns the parts jointed to it.
 class BossEnemy final : public Entity {
 public:
+    int id = 0;
     int angle = 0;
     bool damaged = false;
     int HP = 0;
@@ -47,5 +49,11 @@ public:
     int getAngle(PowerFragment* fragment) {
         BossFragmentCallback cb = acb ? acb[currentPattern] : nullptr;
         return cb ? cb(this, fragment) : -1;
+    }
+    // Readies the boss for its entrance; it cannot be hurt until it fights.
+    void activate(const BossData* data) {
+        id = data->id;
+        angle = 0;
+        active = false;
     }
 };

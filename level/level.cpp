@@ -24,7 +24,7 @@ Entity* Level::currentWaveEnemies[WAVE_ENEMY_SLOTS] = {};
 int Level::skipCommand = 0;
 bool Level::continueParsing = false;
 std::vector<BackgroundScroller> Level::bgStack;
-std::stack<uint32_t> Level::commandStack;
+CommandStack Level::commandStack;
 int Level::currentW = 0;
 
 namespace {
@@ -42,20 +42,43 @@ void release(T*& object) {
     object = nullptr;
 }
 
+void (*const chapterIntros[])() = {Level::intro1, Level::intro2, Level::intro3, Level::intro4,
+                                   Level::intro5};
+constexpr int CHAPTER_COUNT = 5;
+
 }  // namespace
 
-void Level::init(int) {
-    if (!soundSystem) soundSystem = new SoundHandle();
+void Level::init(int chapter) {
     replace(p);
     replace(bArray);
     replace(enemiesArray);
     replace(be);
+    if (!soundSystem) soundSystem = new SoundHandle();
+    counter = 0;
+    reinit(chapter);
 }
 
 void Level::deinit() {
+    bgStack.clear();
+    while (!commandStack.empty()) commandStack.pop();
     soundSystem->stopBgMusic();
     release(p);
     release(bArray);
     release(enemiesArray);
     release(be);
+}
+
+// The next chapter is read on from where the script stands: counter, the stacks and the wave
+// list stay as they are.
+void Level::reinit(int chapter) {
+    chapterNum = chapter;
+    phase = PHASE_SCRIPT;
+    fightingBoss = false;
+    waveTimer = 0;
+    waveIndex = 0;
+    timer = 0;
+    skipCommand = 0;
+    gameEnded = false;
+    continueParsing = true;
+    if (chapter >= 1 && chapter <= CHAPTER_COUNT) executeIntro = chapterIntros[chapter - 1];
 }

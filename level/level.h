@@ -1,10 +1,9 @@
 #pragma once
 #include <atomic>
-#include <cstdint>
-#include <stack>
 #include <vector>
 
 #include "level/background_scroller.h"
+#include "level/command_stack.h"
 
 class SoundHandle;
 class Player;
@@ -50,8 +49,10 @@ public:
     static int skipCommand;
     static bool continueParsing;
     static std::vector<BackgroundScroller> bgStack;
-    static std::stack<uint32_t> commandStack;
+    static CommandStack commandStack;
     static int currentW;
+    // The script that advanceLevel reads: the shipped level unless a test hands it another.
+    static const int* stream;
 
     static void init(int chapter);
     static void deinit();

@@ -1,0 +1,5 @@
+#include "bosses/boss_data.h"
+
+BossData createBossData(int id) {
+    return BossData{id};
+}
