@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tools/dev/dev_assets.h"
+#include "tools/dev/dev_level.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
 
@@ -14,6 +15,7 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"assets", assetsCommand},
+    {"level", levelCommand},
     {"run", runCommand},
     {"scene", sceneCommand},
 };
