@@ -3,6 +3,8 @@
 #include <set>
 
 #include "bosses/boss_enemy.h"
+#include "platform/draw.h"
+#include "shell/input.h"
 #include "shell/battle_report.h"
 #include "shell/hud.h"
 #include "tests/game_fixture.h"

@@ -22,8 +22,10 @@ ProgramRun::~ProgramRun() {
 
 int ProgramRun::run(const std::string& script, const std::string& arguments) {
     std::ofstream(fs::path(directory) / "script.txt") << script;
-    std::string command =
-        "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " + arguments + " 2>&1";
+    // A run that goes wrong stops at its virtual time limit instead of hanging the suite.
+    std::string limit = arguments.find("--max-ms") == std::string::npos ? " --max-ms 3600000" : "";
+    std::string command = "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " +
+                          arguments + limit + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     output.clear();
     char buffer[4096];

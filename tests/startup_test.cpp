@@ -11,9 +11,9 @@ namespace {
 // Key taps at a steady pace; the menu and the title loop poll every virtual millisecond or two.
 class Keys {
 public:
-    Keys& tap(const std::string& key, uint32_t gap = 60) {
+    Keys& tap(const std::string& key, uint32_t gap = 60, uint32_t hold = 20) {
         text += std::to_string(time) + " down " + key + "\n";
-        text += std::to_string(time + 20) + " up " + key + "\n";
+        text += std::to_string(time + hold) + " up " + key + "\n";
         time += gap;
         return *this;
     }
@@ -26,6 +26,8 @@ public:
 };
 
 constexpr uint32_t AFTER_PLAY = 1300;  // the second of black screen, and some
+// Escape held long enough to leave the game and then, still held, the program.
+constexpr uint32_t QUIT_HOLD = 200;
 
 TEST(StartUp, PrintsItsLoadingLinesAndQuitsFromTheTitle) {
     ProgramRun program("startup-lines");
@@ -79,28 +81,28 @@ TEST(StartUp, SameKeyBoundFourTimesIsWrittenFourTimes) {
     EXPECT_EQ(program.configBytes(), (std::vector<int>{27, 27, 27, 27, 1, 0, 1}));
 }
 
-// The file written at Play is read straight back, which turns the arrow option into bindings:
-// the second menu is steered with the arrow keys.
-TEST(StartUp, PlayWritesTheSettingsAndReadsThemBack) {
+// The file written at Play is what the next start reads: the arrow option chosen in the first
+// run steers the second run's menu.
+TEST(StartUp, PlayWritesTheSettingsForTheNextRun) {
     ProgramRun program("play");
-    Keys keys;
-    keys.tap("Return").tap("S").tap("Return").tap("S").tap("Return").tap("W").tap("W");
-    keys.tap("Return", AFTER_PLAY);
-    std::string firstGame = keys.text;
-    keys.tap("Return").tap("Down").tap("Return").tap("Up").tap("Return", AFTER_PLAY).tap("Escape");
-    ASSERT_EQ(program.run(keys.text), 0) << program.output;
-    EXPECT_EQ(program.configBytes(), (std::vector<int>{12, 18, 19, 16, 0, 1, 1}));
+    Keys first;
+    first.tap("Return").tap("S").tap("Return").tap("S").tap("Return").tap("W").tap("W");
+    first.tap("Return", AFTER_PLAY).tap("Escape", 60, QUIT_HOLD);
+    ASSERT_EQ(program.run(first.text), 0) << program.output;
+    EXPECT_EQ(program.configBytes(), (std::vector<int>{12, 18, 19, 16, 2, 1, 1}));
 
-    ProgramRun first("play-first");
-    ASSERT_EQ(first.run(firstGame + std::to_string(keys.time) + " down Escape\n"), 0);
-    EXPECT_EQ(first.configBytes(), (std::vector<int>{12, 18, 19, 16, 2, 1, 1}));
+    Keys second;
+    second.tap("Return").tap("Down").tap("Return").tap("Up").tap("Return", AFTER_PLAY);
+    second.tap("Escape", 60, QUIT_HOLD);
+    ASSERT_EQ(program.run(second.text), 0) << program.output;
+    EXPECT_EQ(program.configBytes(), (std::vector<int>{12, 18, 19, 16, 0, 1, 1}));
 }
 
 TEST(StartUp, ShortOrOutOfRangeSettingsNeverReachTheMenu) {
     ProgramRun program("bad-config");
     program.writeConfig({12, 18, 19, 16, 7});
     Keys keys;
-    keys.tap("Return").tap("Return", AFTER_PLAY).tap("Escape");
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("Escape", 60, QUIT_HOLD);
     ASSERT_EQ(program.run(keys.text), 0) << program.output;
     EXPECT_EQ(program.configBytes(), (std::vector<int>{12, 18, 19, 16, 1, 0, 1}));
 }
