@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,9 @@
 namespace fs = std::filesystem;
 
 ProgramRun::ProgramRun(const std::string& name) {
-    directory = (fs::temp_directory_path() / ("velmora-run-" + name)).string();
+    directory =
+        (fs::temp_directory_path() / ("velmora-run-" + name + "-" + std::to_string(getpid())))
+            .string();
     fs::remove_all(directory);
     fs::create_directories(directory);
     fs::create_directory_symlink(fs::path(VELMORA_BUILD_DIR) / "sfx", fs::path(directory) / "sfx");
