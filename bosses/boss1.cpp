@@ -260,8 +260,7 @@ void fightWithBody(BossEnemy* boss) {
     boss->incInternal(REG_VOLLEYS);
 }
 
-typedef void (*FightPattern)(BossEnemy* boss);
-constexpr FightPattern fightPatterns[BOSS_PATTERN_SLOTS] = {fightWithLeftArm, fightWithRightArm,
+constexpr BossCallback fightPatterns[BOSS_PATTERN_SLOTS] = {fightWithLeftArm, fightWithRightArm,
                                                             fightWithBody};
 
 // The next frames play the transition into the new pattern.
