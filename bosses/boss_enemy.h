@@ -1,59 +1,78 @@
 #pragma once
-#include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "bosses/boss_data.h"
 #include "enemies/entity.h"
 
-class BossEnemy;
-class Bullet;
-class PowerFragment;
+class Enemy;
 
-constexpr int BOSS_PATTERN_SLOTS = 3;
+constexpr int BOSS_REGISTERS = 32;
+constexpr int HP_BAR_COLOURS = 16;
 
-// Whether a player projectile meets the boss: 0 misses, a positive value is the damage to take,
-// a negative one stops the projectile without damage.
-typedef int (*BossCollisionCallback)(BossEnemy* boss, Bullet* bullet, int damage);
-// Where power fragments go for: the squared distance in pixels, or the angle, to that point.
-typedef int (*BossFragmentCallback)(BossEnemy* boss, PowerFragment* fragment);
+// Entry 0 is an empty bar, entry n the n-th bar.
+extern const uint16_t color_HPbars[HP_BAR_COLOURS];
 
-// The boss of a chapter; its body turns by angle and turns the parts jointed to it.
+// The boss of a chapter: hit points shared out over its patterns, a fight clock in seconds and
+// the callbacks of its current pattern. Its body turns by angle and turns the parts jointed
+// to it.
 class BossEnemy final : public Entity {
 public:
     int id = 0;
+    int bodyImage = 0;  // in bossImage_entries
     int angle = 0;
-    bool damaged = false;
-    int HP = 0;
+    bool damaged = false;  // the callbacks flash the part that was hit and clear it
+    int HP = 0;            // the current pattern's share and those of all later patterns
+    int maxHP = 0;
+    int HPperBar = 0;
     int currentPattern = 0;
-    // One entry per pattern; a boss without an entry for its pattern is never met.
+    int lastPattern = 0;  // the pattern the fight callback last saw
+    const int* HPperPat = nullptr;
+    const int* timeoutPerPat = nullptr;  // the fight clock, then the later patterns' thresholds
+    int patternsNb = 0;
+    bool fighting = false;
+    bool introStarted = false;
+    // One entry per pattern, except the single fight callback.
+    const BossCallback* icb = nullptr;
+    BossCallback cb = nullptr;
     const BossCollisionCallback* ccb = nullptr;
     const BossFragmentCallback* dcb = nullptr;
     const BossFragmentCallback* acb = nullptr;
-    int timeout = 0;  // seconds left on the fight clock
+    const BossPlayerCollisionCallback* pccb = nullptr;
+    // Parts built out of enemies; the enemy pool owns them.
+    std::vector<Enemy*> parts;
+    int timeout = 0;  // seconds left
+    // Being hurtable and being in play are the same flag for the boss.
+    bool* hurtable = &active;
+    int internal[BOSS_REGISTERS] = {};
 
     BossEnemy() { isBoss = true; }
-    // The fight itself comes with the bosses; until then a boss stands and is never beaten.
-    bool handle() { return false; }
-    int getTimeout() const { return timeout; }
+    BossEnemy(const BossEnemy&) = delete;
+    BossEnemy& operator=(const BossEnemy&) = delete;
 
-    // Being hurtable and being in play are the same flag for the boss.
-    bool isHurtable() const { return active; }
+    // Position, HP, bodyImage and lastPattern are the intro callback's to set.
+    void activate(const BossData* data);
+    // One frame of the boss; true once it is destroyed.
+    bool handle();
     void damage(int amount) {
         HP -= amount;
         damaged = true;
     }
+    bool isHurtable() const { return *hurtable; }
+    void makeHurtable() { *hurtable = true; }
+
+    void setInternal(int i, int v) { internal[i] = v; }
+    void incInternal(int i) { internal[i] += 1; }
+    void decInternal(int i) { internal[i] -= 1; }
+    int getInternal(int i) const { return internal[i]; }
+
+    int getTimeout() const { return timeout; }
     // Without a distance the boss is never nearer than an enemy; without an angle, no aim.
-    int getDistance(PowerFragment* fragment) {
-        BossFragmentCallback cb = dcb ? dcb[currentPattern] : nullptr;
-        return cb ? cb(this, fragment) : INT_MAX;
-    }
-    int getAngle(PowerFragment* fragment) {
-        BossFragmentCallback cb = acb ? acb[currentPattern] : nullptr;
-        return cb ? cb(this, fragment) : -1;
-    }
-    // Readies the boss for its entrance; it cannot be hurt until it fights.
-    void activate(const BossData* data) {
-        id = data->id;
-        angle = 0;
-        active = false;
-    }
+    int getDistance(PowerFragment* fragment);
+    int getAngle(PowerFragment* fragment);
 };
+
+// values[from] + ... + values[to]; 0 when from > to.
+int getHPsum(const int* values, int from, int to);
+// The later of the patterns that the hit points and the clock call for.
+int getPatternID(BossEnemy* boss);
