@@ -20,7 +20,6 @@ constexpr Fixed CENTRE_X = 160 * FIXED_ONE;
 constexpr Fixed START_Y = -215 * FIXED_ONE;  // the whole body above the screen
 constexpr int BODY_HALF_HEIGHT = 107;        // pixels: the body's top on the screen's top
 constexpr Fixed DESCENT_SPEED = FIXED_ONE / 2;
-constexpr int WINGS_START_TURN = 46;  // the left wing's; the right one mirrors it
 
 // The rising shields accelerate upwards and bounce on their joints until a bounce is small.
 constexpr int SHIELD_GRAVITY = 16;
@@ -53,16 +52,12 @@ constexpr int MISSED = 0;
 constexpr Fixed CONTACT_RISE = 57 * FIXED_ONE;
 constexpr int CONTACT_DISTANCE2 = 64 * 64 * FIXED_ONE;
 
-Enemy* part(BossEnemy* boss, int which) {
-    return boss2Part(boss, which);
-}
-
 Enemy* weakPoint(BossEnemy* boss, int side) {
-    return part(boss, BOSS2_LEFT_WEAK_POINT + side);
+    return boss2Part(boss, BOSS2_LEFT_WEAK_POINT + side);
 }
 
 Enemy* shield(BossEnemy* boss, int side) {
-    return part(boss, BOSS2_LEFT_SHIELD + side);
+    return boss2Part(boss, BOSS2_LEFT_SHIELD + side);
 }
 
 void startEntrance(BossEnemy* boss) {
@@ -73,8 +68,8 @@ void startEntrance(BossEnemy* boss) {
     boss2_createParts(boss);
     boss->HP = weakPoint(boss, BOSS2_LEFT)->HP + weakPoint(boss, BOSS2_RIGHT)->HP;
     boss->maxHP = boss->HP;
-    boss->setInternal(BOSS2_REG_LEFT_WING_TURN, WINGS_START_TURN);
-    boss->setInternal(BOSS2_REG_RIGHT_WING_TURN, -WINGS_START_TURN);
+    boss->setInternal(BOSS2_REG_LEFT_WING_TURN, BOSS2_WINGS_SPREAD);
+    boss->setInternal(BOSS2_REG_RIGHT_WING_TURN, -BOSS2_WINGS_SPREAD);
     boss->setInternal(BOSS2_REG_SHIELD_SPEED, 0);
     boss->setInternal(BOSS2_REG_SHIELDS_UP, 0);
 }
@@ -127,7 +122,7 @@ void coverWeakPoints(BossEnemy* boss) {
     for (int side = 0; side < BOSS2_SIDES; ++side) {
         Enemy* point = weakPoint(boss, side);
         Enemy* cover = shield(boss, side);
-        const Image img = bossImage_entries[BOSS2_IMAGE_SHIELD + side];
+        const Image img = boss2Image(BOSS2_IMAGE_SHIELD + side);
         point->damageable = !collidePointRect(point->getx(), point->gety(), cover->getx(),
                                               cover->gety(), imageWidth(img), imageHeight(img));
     }

@@ -19,8 +19,7 @@ constexpr int PASSES = 4;  // every attack runs four passes, alternating the sid
 // The arms hang straight down between their raised turns of -96 (left) and 96 (right).
 constexpr int ARMS_DOWN = 0;
 constexpr int ARMS_UP = -96;
-// The wings spread out to 46 and fold in to -11 (left; the right one mirrors it).
-constexpr int WINGS_SPREAD = 46;
+// The wings fold in to -11 (the left one; the right one mirrors it).
 constexpr int WINGS_FOLDED = -11;
 constexpr int WING_FRAME_OPEN = BOSS2_WING_FRAMES - 1;
 constexpr int WING_FRAME_PERIOD = 8;
@@ -81,10 +80,6 @@ int leftSign(int side) {
     return side == BOSS2_LEFT ? 1 : -1;
 }
 
-Image bossImage(int id) {
-    return bossImage_entries[id];
-}
-
 void fire(Fixed x, Fixed y, int angle, int speed, int side) {
     Level::bArray->add(x, y, angle, speed, BULLET_IMAGE, boss2SidePolarity(side), true,
                        SCREEN_CAMERA);
@@ -140,7 +135,7 @@ void clawVolley(BossEnemy* boss) {
     const int side = passSide(boss);
     const int sign = leftSign(side);
     Enemy* forearm = boss2Part(boss, BOSS2_LEFT_FOREARM + side);
-    const Image img = bossImage(BOSS2_IMAGE_FOREARM + side);
+    const Image img = boss2Image(BOSS2_IMAGE_FOREARM + side);
     const int w = imageWidth(img);
     const int h = imageHeight(img);
     // The claw's anchor on the upper arm, from the forearm's centre: a fixed aim.
@@ -163,7 +158,7 @@ void clawVolley(BossEnemy* boss) {
 // One bullet from a wing tip, along the wing's turn.
 void wingShot(BossEnemy* boss, int side, const int* muzzle) {
     const Rect p = *getJointPoint(boss, boss2_jointData, BOSS2_ROW_WING + side);
-    const int w = imageWidth(bossImage(BOSS2_IMAGE_WING));
+    const int w = imageWidth(boss2Image(BOSS2_IMAGE_WING));
     const int mx = side == BOSS2_LEFT ? muzzle[0] : w - muzzle[0];
     const int turn = reg(boss, BOSS2_REG_LEFT_WING_TURN + side);
     Rect tip;
@@ -235,7 +230,7 @@ void step_claws(BossEnemy* boss) {
 }
 
 void step_spreadWings(BossEnemy* boss) {
-    if (!turnWings(boss, 1, WINGS_SPREAD)) nextStep(boss);
+    if (!turnWings(boss, 1, BOSS2_WINGS_SPREAD)) nextStep(boss);
 }
 
 void step_openWings(BossEnemy* boss) {

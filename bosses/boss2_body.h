@@ -1,6 +1,7 @@
 #pragma once
 #include "bosses/boss_enemy.h"
 #include "enemies/enemy.h"
+#include "shell/assets.h"
 
 // The second boss's parts, in the order they are created into its parts array. Each pair is
 // left then right, so a side is added to the left one.
@@ -56,11 +57,16 @@ enum Boss2Image {
 };
 
 constexpr int BOSS2_WING_FRAMES = 5;
+constexpr int BOSS2_WINGS_SPREAD = 46;  // the left wing's turn; the right one mirrors it
 constexpr int BOSS2_SHIELD_LOWERED =
     60 * 256;  // Fixed: the shields' lowest offset below their joint
 
 inline Enemy* boss2Part(BossEnemy* boss, int part) {
     return boss->parts[part];
+}
+
+inline Image boss2Image(int id) {
+    return bossImage_entries[id];
 }
 
 // Shadow on the right, light on the left.

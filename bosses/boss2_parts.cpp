@@ -23,12 +23,8 @@ constexpr int UPPER_ARM_RAISED = 96;  // the left arm's turn is its negative
 constexpr int PART_HP = 1;
 constexpr int IMAGE_MIDDLE = -1;
 
-Image bossImage(int id) {
-    return bossImage_entries[id];
-}
-
 Image body() {
-    return bossImage(BOSS2_IMAGE_BODY);
+    return boss2Image(BOSS2_IMAGE_BODY);
 }
 
 Enemy* addPart(Fixed y, int HP, int imageId, int callbackId, bool polarity, bool hasRotation,
@@ -65,7 +61,7 @@ Enemy* addUpperArm(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
     Enemy* part = addPart(0, PART_HP, IMAGE_UPPER_ARM + side, CALLBACK_STILL, false, true, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], row[PIVOT_X], row[PIVOT_Y], row[PIVOT_X],
-                row[PIVOT_Y], body(), bossImage(BOSS2_IMAGE_UPPER_ARM + side), false);
+                row[PIVOT_Y], body(), boss2Image(BOSS2_IMAGE_UPPER_ARM + side), false);
     part->damageable = false;
     part->visible = false;
     part->rotation = side == BOSS2_LEFT ? -UPPER_ARM_RAISED : UPPER_ARM_RAISED;
@@ -80,7 +76,7 @@ Enemy* addForearm(int side, Enemy* upperArm) {
         addPart(0, PART_HP, IMAGE_NULL, CALLBACK_STILL, boss2SidePolarity(side), true, true);
     part->joint(upperArm, row[JOINT_X], row[JOINT_Y], shoulder[PIVOT_X], shoulder[PIVOT_Y],
                 row[PIVOT_X], row[PIVOT_Y], IMAGE_MIDDLE, IMAGE_MIDDLE,
-                bossImage(BOSS2_IMAGE_UPPER_ARM + side), bossImage(BOSS2_IMAGE_FOREARM + side),
+                boss2Image(BOSS2_IMAGE_UPPER_ARM + side), boss2Image(BOSS2_IMAGE_FOREARM + side),
                 false);
     part->visible = false;
     return part;
@@ -101,14 +97,14 @@ void queueWing(BossEnemy* boss, int side) {
     const Rect p = *getJointPoint(boss, boss2_jointData, BOSS2_ROW_WING + side);
     const int frame =
         BOSS2_IMAGE_WING + BOSS2_WING_FRAMES * side + boss->getInternal(BOSS2_REG_WING_FRAME);
-    queueTurned(bossImage(frame), p.x, p.y, p.w, p.h,
+    queueTurned(boss2Image(frame), p.x, p.y, p.w, p.h,
                 boss->getInternal(BOSS2_REG_LEFT_WING_TURN + side), boss->getCamRel());
 }
 
 void queueUpperArm(BossEnemy* boss, int side) {
     Enemy* arm = boss2Part(boss, BOSS2_LEFT_UPPER_ARM + side);
     const int* row = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    queueTurned(bossImage(BOSS2_IMAGE_UPPER_ARM + side), toPixels(arm->getx()),
+    queueTurned(boss2Image(BOSS2_IMAGE_UPPER_ARM + side), toPixels(arm->getx()),
                 toPixels(arm->gety()), row[PIVOT_X], row[PIVOT_Y], arm->rotation,
                 boss->getCamRel());
 }
@@ -116,7 +112,7 @@ void queueUpperArm(BossEnemy* boss, int side) {
 void queueShield(BossEnemy* boss, int side) {
     Enemy* shield = boss2Part(boss, BOSS2_LEFT_SHIELD + side);
     const Rect at = {toPixels(shield->getx()), toPixels(shield->gety()), 0, 0};
-    DC->add(bossImage(BOSS2_IMAGE_SHIELD + side), &at, nullptr, shield->rotation, false,
+    DC->add(boss2Image(BOSS2_IMAGE_SHIELD + side), &at, nullptr, shield->rotation, false,
             boss->getCamRel());
 }
 
@@ -141,12 +137,13 @@ void boss2_display(BossEnemy* boss) {
     const Rect rails = *getFullJointedPos(boss, boss->bodyImage, BOSS2_IMAGE_RAILS, boss2_jointData,
                                           BOSS2_ROW_RAILS);
     const Rect railsAt = {rails.x, rails.y, 0, 0};
-    DC->add(bossImage(BOSS2_IMAGE_RAILS), &railsAt, false, camRel);
+    DC->add(boss2Image(BOSS2_IMAGE_RAILS), &railsAt, false, camRel);
     for (int side = 0; side < BOSS2_SIDES; ++side) queueWing(boss, side);
     for (int side = 0; side < BOSS2_SIDES; ++side) queueUpperArm(boss, side);
     for (int side = 0; side < BOSS2_SIDES; ++side) {
         Enemy* forearm = boss2Part(boss, BOSS2_LEFT_FOREARM + side);
-        queuePlain(bossImage(BOSS2_IMAGE_FOREARM + side), forearm->getx(), forearm->gety(), camRel);
+        queuePlain(boss2Image(BOSS2_IMAGE_FOREARM + side), forearm->getx(), forearm->gety(),
+                   camRel);
     }
     for (int side = 0; side < BOSS2_SIDES; ++side) queueShield(boss, side);
     queuePlain(body(), boss->getx(), boss->gety(), camRel);
