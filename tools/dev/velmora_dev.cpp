@@ -4,6 +4,7 @@
 #include "tools/dev/dev_assets.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
+#include "tools/dev/dev_sheet.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ const Command COMMANDS[] = {
     {"assets", assetsCommand},
     {"run", runCommand},
     {"scene", sceneCommand},
+    {"sheet", sheetCommand},
 };
 
 int usage() {
