@@ -3,8 +3,10 @@ right, its stumps, escorts and grenades. Each part carries a round joint on the 
 boss fastens it (its pivot), and the body shows the matching sockets.
 """
 
+import math
+
 from palette import LIGHT, POLARITIES, SHADOW, SOLID
-from shapes import hull, orb, panel
+from shapes import hull, lit, orb, seal
 
 # (x, y) on the body where the parts are fastened, and each part's own pivot.
 LEFT_SOCKET = (38, 22)
@@ -18,42 +20,74 @@ PIVOTS = {
 }
 
 
-def joint(c, pal, x, y, r):
-    c.disc(x, y, r, pal["edge"])
-    c.disc(x, y, r - 1.5, pal["mid"])
-    c.disc(x, y, 1.2, pal["accent"])
+def joint(c, x, y, r):
+    """A hinge centred on the pivot pixel: steel ring, lit from the top left, and a pin."""
+    c.disc(x, y, r, SOLID["line"])
+    c.disc(x, y, r - 1, SOLID["lo"])
+    c.disc(x - 0.5, y - 0.5, r - 1.6, SOLID["hi"])
+    c.disc(x, y, r - 2, SOLID["body"])
+    c.disc(x, y, max(r - 4, 1.0), SOLID["mid"])
+    c.set(x, y, SOLID["core"])
+
+
+def socket(c, x, y, r):
+    """The body's side of a joint: a dark recess with a steel collar."""
+    c.disc(x, y, r, SOLID["line"])
+    c.disc(x, y, r - 1, SOLID["mid"])
+    c.ring(x, y, r - 2, r - 1, SOLID["hi"], keep=lambda a: -2.8 < a < -0.3)
+    c.disc(x, y, r - 2.5, SOLID["line"])
+    c.set(x, y, SOLID["edge"])
 
 
 def body(c):
     pal = LIGHT
-    hull(c, pal, [(40, 0), (16, 8), (0, 34), (4, 60), (30, 82), (50, 91)])
-    c.polygon([(30, 30), (81, 30), (74, 72), (37, 72)], pal["mid"])
-    for x in (20, 91):
-        c.rect(x - 1, 40, x + 1, 70, pal["edge"])
-    orb(c, pal, 55.5, 50, 11)
+    hull(c, pal, [(44, 0), (24, 4), (8, 16), (0, 36), (2, 58), (14, 74), (34, 86), (50, 91)])
+    c.polygon([(30, 34), (81, 34), (75, 72), (36, 72)], pal["mid"])
+    c.line(30, 34, 81, 34, pal["hi"])
+    c.line(36, 72, 75, 72, pal["lo"])
+    for x in (14, 97):                                  # side fins and their vents
+        c.rect(x - 2, 40, x + 2, 66, pal["line"])
+        c.rect(x - 1, 41, x + 1, 65, pal["glow"])
+        for y in range(43, 64, 4):
+            c.rect(x - 1, y, x + 1, y, pal["accent"])
+    for x0, x1 in ((18, 46), (65, 93)):
+        c.line(x0, 8, x1, 8, pal["edge"])
+    c.line(55.5, 74, 55.5, 88, pal["edge"])
+    c.disc(55.5, 52, 13, pal["line"])
+    c.disc(55.5, 52, 12, pal["lo"])
+    orb(c, pal, 55.5, 52, 10)
     for x, y in (LEFT_SOCKET, RIGHT_SOCKET):
-        joint(c, SOLID, x, y, 7)
+        socket(c, x, y, 8)
+    seal(c, pal)
 
 
 def left_arm(c, pal):
+    """The gun arm: it hangs from its shoulder, and its muzzle is straight below the pivot."""
     px, py = PIVOTS["bossImage_1_leftarm_armed"]
-    c.rect(4, py, 15, 76, pal["body"])
-    c.edge(pal["edge"])
-    for y in range(16, 72, 10):
-        c.rect(6, y, 13, y + 1, pal["mid"])
-    panel(c, pal, 6, 76, 12, 88)
-    c.rect(8, 84, 10, 88, SHADOW["body"])  # muzzle
-    joint(c, SOLID, px, py, 4.5)
+    c.polygon([(px - 6, py), (px + 6, py), (px + 5, 70), (px - 5, 70)], pal["body"])
+    c.rect(px - 7, 70, px + 6, 88, pal["mid"])
+    lit(c, pal)
+    for y in range(14, 66, 8):
+        c.rect(px - 4, y, px + 4, y, pal["edge"])
+        c.rect(px - 4, y + 1, px + 4, y + 1, pal["hi"])
+    c.rect(px - 1, 12, px + 1, 66, pal["glow"])
+    c.rect(px, 12, px, 66, pal["accent"])
+    for y in (74, 79, 84):                              # cooling rings of the barrel
+        c.rect(px - 7, y, px + 6, y, pal["line"])
+    c.rect(px - 2, 84, px + 1, 88, pal["line"])          # muzzle
+    c.rect(px - 1, 86, px, 88, pal["glow"])
+    joint(c, px, py, 4.5)
 
 
 def right_arm_1(c, pal):
     px, py = PIVOTS["bossImage_1_rightarm_armed1"]
     c.line(px, py, 40, 46, pal["body"], width=12)
     c.polygon([(30, 44), (55, 40), (52, 60), (34, 58)], pal["body"])
-    c.edge(pal["edge"])
-    c.line(px + 4, py + 4, 38, 44, pal["mid"], width=3)
+    lit(c, pal)
+    c.line(px + 4, py + 4, 37, 43, pal["mid"], width=3)
+    c.line(px + 3, py + 5, 36, 44, pal["hi"])
     orb(c, pal, 44, 51, 4)
-    joint(c, SOLID, px, py, 6)
+    joint(c, px, py, 6)
 
 
 def right_arm_2(c, pal):
@@ -62,36 +96,46 @@ def right_arm_2(c, pal):
     m = (c.w - 1) / 2
     c.line(px, py, m, m, pal["body"], width=16)
     c.disc(m, m, 30, pal["body"])
-    c.edge(pal["edge"])
+    lit(c, pal)
     c.ring(m, m, 20, 23, pal["mid"])
+    c.ring(m, m, 22, 23, pal["hi"], keep=lambda a: -2.8 < a < -0.3)
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        c.line(m + math.cos(a) * 24, m + math.sin(a) * 24, m + math.cos(a) * 28,
+               m + math.sin(a) * 28, pal["edge"], width=2)
     for k in range(3):
-        c.ring(m, m, 8 + k * 4, 9 + k * 4, pal["accent"])
-    c.disc(m, m, 5, SHADOW["body"])
-    joint(c, SOLID, px, py, 7)
+        c.ring(m, m, 8 + k * 4, 9 + k * 4, pal["accent"] if k else pal["glow"])
+    c.disc(m, m, 5, pal["line"])
+    c.disc(m, m, 3.5, pal["core"])
+    seal(c, pal)
+    joint(c, px, py, 7)
 
 
 def stump(c, pal, pivot):
-    """What is left of an arm: a short torn socket."""
+    """What is left of an arm: a short torn socket with sparking wires."""
     px, py = pivot
     tip = 3 if px > c.w / 2 else c.w - 4
     c.line(px, py, tip, 16, pal["body"], width=10)
-    c.edge(pal["edge"])
-    for k, (dx, dy) in enumerate(((-2, 2), (1, 4), (3, 1))):
-        c.set(tip + dx, 16 + dy, pal["accent"] if k % 2 else pal["core"])
-    joint(c, SOLID, px, py, 6)
+    lit(c, pal)
+    for k, (dx, dy) in enumerate(((-2, 2), (1, 4), (3, 1), (0, 0))):
+        c.set(tip + dx, 16 + dy, pal["accent"] if k % 2 else (255, 220, 120))
+    joint(c, px, py, 6)
 
 
 def escort(c, pal):
-    hull(c, pal, [(9.5, 19), (5, 12), (0, 4), (3, 0), (8, 5)])
-    orb(c, pal, 9.5, 9, 3)
+    """The boss's escort: a crescent fighter that turns to aim."""
+    hull(c, pal, [(9.5, 19), (5, 13), (0, 5), (2, 0), (6, 4), (9.5, 6)])
+    orb(c, pal, 9.5, 10, 3)
+    seal(c, pal)
 
 
 def grenade(c, pal):
     c.ellipse(4.5, 15, 4.5, 11, pal["body"])
     c.polygon([(0, 0), (9, 0), (7, 6), (2, 6)], pal["mid"])
-    c.edge(pal["edge"])
+    lit(c, pal)
     c.rect(2, 12, 7, 13, pal["accent"])
     c.rect(2, 18, 7, 19, pal["accent"])
+    seal(c, pal)
 
 
 def paint(sheet):

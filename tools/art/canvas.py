@@ -93,11 +93,36 @@ class Canvas:
         for x, y in marked:
             self.set(x, y, colour)
 
-    def outline(self, colour):
-        """Paints the transparent pixels next to an opaque one."""
+    def rim(self, line, hi, lo):
+        """Outlines the shape from inside and lights it from the top left: the outermost ring
+        becomes line, the ring within it hi where it faces up or left and lo where it faces
+        down or right."""
+        def border(x, y):
+            return self.opaque(x, y) and not all(
+                self.opaque(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        ring = {(x, y) for y in range(self.h) for x in range(self.w) if border(x, y)}
+        inner = {}
+        for y in range(self.h):
+            for x in range(self.w):
+                if not self.opaque(x, y) or (x, y) in ring:
+                    continue
+                if (x - 1, y) in ring or (x, y - 1) in ring:
+                    inner[(x, y)] = hi
+                elif (x + 1, y) in ring or (x, y + 1) in ring:
+                    inner[(x, y)] = lo
+        for x, y in ring:
+            self.set(x, y, line)
+        for (x, y), colour in inner.items():
+            self.set(x, y, colour)
+
+    def outline(self, colour, diagonal=True):
+        """Paints the transparent pixels next to an opaque one (diagonal neighbours too unless
+        diagonal is off)."""
+        steps = [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                 if diagonal or dx == 0 or dy == 0]
         marked = [(x, y) for y in range(self.h) for x in range(self.w)
                   if not self.opaque(x, y) and any(
-                      self.opaque(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))]
+                      self.opaque(x + dx, y + dy) for dx, dy in steps)]
         for x, y in marked:
             self.set(x, y, colour)
 

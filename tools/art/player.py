@@ -5,24 +5,26 @@ import random
 
 from canvas import KEY, shade
 from palette import FIRE, LIGHT, POLARITIES, SHADOW
-from shapes import hull, orb
+from shapes import glow_shot, hull, seal
 
 def ship(canvas, pal, other=None, stage=0):
-    """The fighter, nose up. stage 1 and 2 show the other polarity's energy creeping in."""
+    """The fighter, nose up. Switch stages 1 and 2 show the other polarity creeping in: first
+    its outline, then its glow in the cockpit, wing stripes and engines."""
     cx = (canvas.w - 1) / 2.0
-    left = [(cx, 0), (cx - 3, 8), (cx - 4, 14), (0, 21), (0, 26), (cx - 5, 24), (cx - 3, 28)]
+    left = [(cx, 0), (cx - 2, 6), (cx - 3, 12), (cx - 5, 15), (0, 21), (0, 25), (cx - 5, 24),
+            (cx - 4, 28)]
     hull(canvas, pal, left)
-    canvas.rect(cx - 1, 10, cx + 1, 22, pal["mid"])            # spine
-    canvas.ellipse(cx, 8, 1.6, 3.2, pal["accent"])             # cockpit
+    glow = other if other and stage >= 2 else pal
+    canvas.rect(cx - 1, 11, cx + 1, 23, pal["mid"])              # spine
+    canvas.rect(cx - 1, 11, cx - 1, 23, pal["hi"])
+    canvas.ellipse(cx, 8, 1.6, 3.4, glow["line"])                 # cockpit
+    canvas.ellipse(cx, 8, 1.0, 2.6, glow["accent"])
+    canvas.set(cx - 0.5, 6, glow["core"] if glow is LIGHT else glow["hi"])
     for side in (-1, 1):
-        canvas.line(cx + side * 4, 17, cx + side * (cx - 2), 23, pal["mid"])  # wing stripe
-        canvas.rect(cx + side * 3 - 1, 25, cx + side * 3, 27, pal["accent"])  # engines
-    if other and stage >= 1:
-        canvas.edge(other["edge"])
-    if other and stage >= 2:
-        for side in (-1, 1):
-            canvas.line(cx + side * 4, 17, cx + side * (cx - 2), 23, other["accent"])
-        canvas.ellipse(cx, 8, 1.6, 3.2, other["accent"])
+        canvas.line(cx + side * 5, 18, cx + side * (cx - 2), 23, glow["glow"])  # wing stripes
+        canvas.rect(cx + side * 3 - (side < 0), 25, cx + side * 3 + (side > 0), 27,
+                    glow["accent"])                               # engines
+    seal(canvas, other if other and stage >= 1 else pal)
 
 
 def shield(canvas, pal):
@@ -32,17 +34,29 @@ def shield(canvas, pal):
 
 
 def bullet(canvas, pal):
-    canvas.rect(0, 1, 2, 11, pal["accent"])
-    canvas.rect(1, 0, 1, 10, pal["body"])
-    canvas.rect(1, 0, 1, 3, pal["core"])
+    """The ship's shot: a core in the polarity's glow, brightest at its tip."""
+    canvas.rect(0, 2, 2, 11, pal["glow"])
+    canvas.rect(1, 0, 1, 11, pal["core"])
+    canvas.rect(0, 1, 2, 1, pal["accent"])
+    canvas.rect(0, 9, 0, 11, pal["lo"] if pal is LIGHT else pal["edge"])
 
 
 def fragment(canvas, pal):
-    r = canvas.w / 2.0
+    """Power fragments: a four-pointed spark, then smaller sparks for the trail."""
     if canvas.w <= 2:
         canvas.rect(0, 0, 1, 1, pal["accent"])
+        canvas.set(0, 0, pal["core"] if pal is LIGHT else pal["glow"])
         return
-    orb(canvas, pal, r - 0.5, r - 0.5, r)
+    m = (canvas.w - 1) / 2.0
+    if canvas.w <= 4:
+        canvas.polygon([(m, -0.5), (canvas.w - 0.5, m), (m, canvas.h - 0.5), (-0.5, m)],
+                       pal["accent"])
+        canvas.rect(1, 1, 2, 2, pal["core"])
+        return
+    canvas.polygon([(m, -0.5), (m + 1.4, m - 1.4), (canvas.w - 0.5, m), (m + 1.4, m + 1.4),
+                    (m, canvas.h - 0.5), (m - 1.4, m + 1.4), (-0.5, m), (m - 1.4, m - 1.4)],
+                   pal["glow"])
+    glow_shot(canvas, pal, m, m, 2.4)
 
 
 def explosion(canvas, frame):

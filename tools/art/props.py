@@ -1,9 +1,7 @@
 """Boxes (six animation frames each: light, shadow and solid) and the two solid wall props."""
 
-import math
-
 from palette import LIGHT, SHADOW, SOLID
-from shapes import orb, panel
+from shapes import lit, orb, panel
 
 BOX_KINDS = (("light", LIGHT), ("shadow", SHADOW), ("solid", SOLID))
 FRAMES = 6
@@ -11,19 +9,26 @@ PULSE = (0.55, 0.7, 0.85, 1.0, 0.85, 0.7)  # the core's size over the six frames
 
 
 def box(c, pal, frame):
-    """A crate with a glowing core; a glint runs round its frame as it animates."""
+    """A crate with a pulsing core; lights march one step round its inner frame per frame, so
+    the six frames loop without a jump."""
     n = c.w - 1
-    panel(c, pal, 0, 0, n, n)
-    c.rect(3, 3, n - 3, n - 3, pal["mid"])
-    c.rect(5, 5, n - 5, n - 5, pal["edge"])
-    c.rect(6, 6, n - 6, n - 6, pal["body"])
-    for a, b in ((6, n - 6), (n - 6, 6)):
-        c.line(6, a, n - 6, b, pal["mid"])
-    orb(c, pal, n / 2, n / 2, 6 * PULSE[frame])
-    angle = frame * 2 * math.pi / FRAMES
-    gx, gy = n / 2 + math.cos(angle) * (n / 2 - 2), n / 2 + math.sin(angle) * (n / 2 - 2)
-    gx, gy = max(1.5, min(n - 1.5, gx)), max(1.5, min(n - 1.5, gy))
-    c.disc(gx, gy, 1.6, pal["core"])
+    c.rect(0, 0, n, n, pal["body"])
+    lit(c, pal)
+    c.rect(4, 4, n - 4, n - 4, pal["line"])
+    c.rect(5, 5, n - 5, n - 5, pal["mid"])
+    c.rect(7, 7, n - 7, n - 7, pal["body"])
+    c.rect(7, 7, n - 7, 7, pal["lo"])
+    c.rect(7, 7, 7, n - 7, pal["lo"])
+    for a, b in ((7, n - 7), (n - 7, 7)):
+        c.line(7, a, n - 7, b, pal["mid"])
+    perimeter = [(x, 5) for x in range(5, n - 5)] + [(n - 5, y) for y in range(5, n - 5)] + \
+        [(x, n - 5) for x in range(n - 5, 5, -1)] + [(5, y) for y in range(n - 5, 5, -1)]
+    for k, (x, y) in enumerate(perimeter):
+        if (k - frame) % FRAMES == 0:
+            c.set(x, y, pal["accent"])
+    c.disc(n / 2, n / 2, 7.5, pal["line"])
+    c.disc(n / 2, n / 2, 6.5, pal["mid"])
+    orb(c, pal, n / 2, n / 2, 5.5 * PULSE[frame])
 
 
 def wall(c):

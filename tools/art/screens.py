@@ -2,7 +2,7 @@
 
 import random
 
-from canvas import Canvas, mix, shade
+from canvas import Canvas, mix
 from palette import LIGHT, SHADOW
 from player import ship
 from shapes import gradient_rows, lettering, text_width
@@ -57,7 +57,7 @@ def boss_warning(c):
     word, scale, gap = "WARNING", 6, 6
     x = (c.w - text_width(word, scale, gap)) // 2
     y = (c.h - 7 * scale) // 2
-    lettering(c, word, x, y, scale, gap, gradient_rows((255, 240, 240), shade(SHADOW["core"], 0.9)))
+    lettering(c, word, x, y, scale, gap, gradient_rows((255, 240, 240), SHADOW["accent"]))
     c.outline(SHADOW["body"])
 
 

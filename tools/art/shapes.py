@@ -2,20 +2,42 @@
 
 
 def hull(canvas, pal, points, mirror=True):
-    """A filled hull with a rim; points are for the left half when mirror is set."""
+    """A filled hull, outlined and lit from the top left; points are for the left half when
+    mirror is set."""
     if mirror:
         right = [(canvas.w - 1 - x, y) for x, y in reversed(points)]
         points = points + right
     canvas.polygon(points, pal["body"])
-    canvas.edge(pal["edge"])
+    lit(canvas, pal)
+
+
+def lit(canvas, pal):
+    """Outline and top-left lighting of everything drawn so far."""
+    canvas.rim(pal["line"], pal["hi"], pal["lo"])
+
+
+def seal(canvas, pal):
+    """Puts the outline back where details were drawn over it."""
+    canvas.edge(pal["line"])
 
 
 def orb(canvas, pal, cx, cy, r):
-    """A round glowing bullet: rim, body and a bright core."""
-    canvas.disc(cx, cy, r, pal["edge"])
-    canvas.disc(cx, cy, r * 0.75, pal["accent"])
-    canvas.disc(cx, cy, r * 0.45, pal["body"])
-    canvas.disc(cx - r * 0.2, cy - r * 0.2, r * 0.2, pal["core"])
+    """A round light set into a hull: dark ring, glow and a bright spot at its top left."""
+    canvas.disc(cx, cy, r, pal["line"])
+    canvas.disc(cx, cy, r - 1, pal["glow"])
+    canvas.disc(cx, cy, max(r - 2, 0.6), pal["accent"])
+    canvas.disc(cx - r * 0.3, cy - r * 0.3, max(r * 0.25, 0.5), LIGHT_SPOT[pal["core"] == (0, 0, 0)])
+
+
+# The specular spot of an orb: white on light, a hot red on shadow (whose core is black).
+LIGHT_SPOT = {False: (255, 255, 255), True: (255, 150, 150)}
+
+
+def glow_shot(canvas, pal, cx, cy, r):
+    """An energy bullet: the polarity's glow round a core (white for light, black for shadow)."""
+    canvas.disc(cx, cy, r, pal["glow"])
+    canvas.disc(cx, cy, r - 0.8, pal["accent"])
+    canvas.disc(cx, cy, max(r - 2.0, 0.7), pal["core"])
 
 
 def panel(canvas, pal, x0, y0, x1, y1):

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -35,27 +36,33 @@ bool fail(const char* what, const char* path, const char* reason) {
     return false;
 }
 
-// Copies a frame into the RGB rows of an image `frames` frames wide, at column `slot`.
-void placeFrame(const uint16_t* frame, int frames, int slot, uint8_t* rgb) {
-    for (int y = 0; y < SCREEN_H; y++) {
-        uint8_t* row = rgb + (size_t(y) * frames * SCREEN_W + size_t(slot) * SCREEN_W) * RGB_BYTES;
-        for (int x = 0; x < SCREEN_W; x++) toRGB(frame[y * SCREEN_W + x], row + x * RGB_BYTES);
-    }
+// Copies a frame into an RGB565 image `frames` frames wide, at column `slot`.
+void placeFrame(const uint16_t* frame, int frames, int slot, uint16_t* wide) {
+    for (int y = 0; y < SCREEN_H; y++)
+        std::copy_n(frame + y * SCREEN_W, SCREEN_W,
+                    wide + size_t(y) * frames * SCREEN_W + size_t(slot) * SCREEN_W);
 }
 
 bool writeFrames(const char* path, const uint16_t* const* frames, int count) {
-    std::vector<uint8_t> rgb(size_t(SCREEN_PIXELS) * count * RGB_BYTES);
-    for (int i = 0; i < count; i++) placeFrame(frames[i], count, i, rgb.data());
+    std::vector<uint16_t> wide(size_t(SCREEN_PIXELS) * count);
+    for (int i = 0; i < count; i++) placeFrame(frames[i], count, i, wide.data());
+    return writePNG565(path, wide.data(), SCREEN_W * count, SCREEN_H);
+}
+
+}  // namespace
+
+bool writePNG565(const char* path, const uint16_t* pixels, int width, int height) {
+    const size_t count = size_t(width) * height;
+    std::vector<uint8_t> rgb(count * RGB_BYTES);
+    for (size_t i = 0; i < count; i++) toRGB(pixels[i], &rgb[i * RGB_BYTES]);
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(SCREEN_W * count);
-    image.height = SCREEN_H;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGB;
     if (png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) return true;
     return fail("Couldn't write", path, image.message);
 }
-
-}  // namespace
 
 bool writeFramePNG(const char* path, const uint16_t* frame) {
     return writeFrames(path, &frame, 1);

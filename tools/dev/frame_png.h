@@ -5,6 +5,8 @@
 // PNG files of RGB565 frames, for looking at frames and comparing them with golden ones.
 // Each returns false and prints a line on failure.
 
+// Writes width x height RGB565 pixels, row by row, as an 8-bit RGB PNG.
+bool writePNG565(const char* path, const uint16_t* pixels, int width, int height);
 // Writes a 320x240 frame as an 8-bit RGB PNG.
 bool writeFramePNG(const char* path, const uint16_t* frame);
 // Writes two 320x240 frames side by side, left then right, as one 640x240 PNG.

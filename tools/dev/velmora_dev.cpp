@@ -5,6 +5,7 @@
 #include "tools/dev/dev_level.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
+#include "tools/dev/dev_sheet.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const Command COMMANDS[] = {
     {"level", levelCommand},
     {"run", runCommand},
     {"scene", sceneCommand},
+    {"sheet", sheetCommand},
 };
 
 int usage() {
