@@ -21,12 +21,14 @@ struct Record {
     int livesAfterContinue = -1;
     int powerAfterContinue = -1;
     int gamesEnded = 0;
+    int warningFrames = 0;
 };
 Record G_record;
 
 void onStart() {}
 void onFrame() {
     G_record.frames += 1;
+    if (Level::phase == PHASE_BOSS_WARNING) G_record.warningFrames += 1;
     if (G_record.continues == 1 && G_record.livesAfterContinue < 0) {
         G_record.livesAfterContinue = Level::p->getLives();
         G_record.powerAfterContinue = G_power;
@@ -50,6 +52,7 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
+        for (int id = 0; id < BOSS_IMAGE_COUNT; ++id) bossImage_entries[id] = bossImageSources[id];
         initExplosionEngine();
         setDefaultBindings();
         savedStream = Level::stream;
@@ -115,6 +118,18 @@ TEST_F(PlayGameTest, EscapeDuringAPauseEndsTheGame) {
     play();
     EXPECT_NEAR(G_record.frames, 1000 / 16, 5) << "the frames before the pause, and no more";
     EXPECT_EQ(G_record.gamesEnded, 1);
+}
+
+// Without its alarm sound the warning still ends, after the length the alarm would have played.
+TEST_F(PlayGameTest, BossWarningEndsWithoutTheAlarmSound) {
+    sound_entries[SOUND_BOSS_ALERT] = nullptr;
+    level.command(CODE_BOSS, {0});
+    key(6000, 6300, KEY_ESCAPE);
+    testing::internal::CaptureStdout();
+    play();
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Error happened : "), std::string::npos);
+    EXPECT_NEAR(G_record.warningFrames, 210, 2);
 }
 
 }  // namespace
