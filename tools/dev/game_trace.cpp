@@ -1,42 +1,98 @@
 #include "tools/dev/game_trace.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/headless.h"
+#include "player/bullet_array.h"
 #include "shell/game_observer.h"
+#include "shell/game_state.h"
 
 namespace {
 
 bool G_tracing = false;
 bool G_exitAfterGame = false;
 int G_lastPhase = 0;
+int G_lastChain = 0;
+int G_lastLasers = 0;
+int G_lastMinX = 0;
+bool G_playfieldMoving = false;
 
-void line(const char* event, int value, bool withValue) {
+// One "trace: F ..." line, the rest formatted as printf does.
+void line(const char* format, ...) {
     if (!G_tracing) return;
-    printf(withValue ? "trace: %u %s %d\n" : "trace: %u %s\n", headlessFrameCount(), event, value);
+    printf("trace: %u ", headlessFrameCount());
+    va_list values;
+    va_start(values, format);
+    vprintf(format, values);
+    va_end(values);
+    printf("\n");
+}
+
+int activeLasers() {
+    int count = 0;
+    for (const Laser& laser : Level::bArray->lasers) count += laser.active ? 1 : 0;
+    return count;
 }
 
 void traceGameStart() {
-    line("game-start", 0, false);
+    line("game-start");
     G_lastPhase = Level::phase;
-    line("phase", G_lastPhase, true);
+    G_lastChain = G_chainStatus;
+    G_lastLasers = 0;
+    G_lastMinX = G_minX;
+    G_playfieldMoving = false;
+    line("phase %d", G_lastPhase);
 }
 
-void traceFrameEnd() {
+void tracePhase() {
     int phase = Level::phase;
     if (phase == G_lastPhase) return;
     G_lastPhase = phase;
-    line("phase", phase, true);
+    line("phase %d", phase);
+}
+
+// Only a completed chain raises the count; a broken one drops it without a line.
+void traceChain() {
+    int chain = G_chainStatus;
+    if (chain > G_lastChain) line("chain %d", chain);
+    G_lastChain = chain;
+}
+
+void traceLasers() {
+    int lasers = activeLasers();
+    if (lasers != G_lastLasers) line("lasers %d", lasers);
+    G_lastLasers = lasers;
+}
+
+// The bounds slide a pixel a frame; one line once they have come to rest.
+void tracePlayfield() {
+    if (G_minX != G_lastMinX) {
+        G_lastMinX = G_minX;
+        G_playfieldMoving = true;
+        return;
+    }
+    if (!G_playfieldMoving) return;
+    G_playfieldMoving = false;
+    line("playfield %d %d", G_minX, G_maxX);
+}
+
+void traceFrameEnd() {
+    tracePhase();
+    traceChain();
+    traceLasers();
+    tracePlayfield();
 }
 
 void traceContinue() {
-    line("continue", 0, false);
+    line("continue");
 }
 
 void traceGameEnd(int score) {
-    line("game-end", score, true);
+    line("game-end %d", score);
     if (!G_exitAfterGame) return;
     fflush(stdout);
     exit(0);
