@@ -12,7 +12,7 @@ declare -A SOURCES=(
 # The settings file is seven bytes: longer inputs only repeat the same paths.
 declare -A MAX_LEN=([bmp]=4096 [config]=16)
 
-target=${1:-}
+target=${1:-none}
 seconds=${2:-}
 if [[ -z ${SOURCES[$target]+set} || ! $seconds =~ ^[0-9]+$ ]]; then
     echo "usage: $0 bmp|config SECONDS" >&2
