@@ -29,10 +29,15 @@ struct RateCounter {
 };
 RateCounter rate;
 
+constexpr size_t ERROR_TEXT_SIZE = 512;
+
 void failStartup() {
+    // The message box can fail as well (no display) and would replace the reason with its own.
+    char reason[ERROR_TEXT_SIZE];
+    snprintf(reason, sizeof reason, "%s", backend().error());
     backend().alert("Initialisation error",
                     "Error when initialising SDL2, check stdout.txt for details.");
-    printf("Couldn't initialise SDL2 : %s\n", backend().error());
+    printf("Couldn't initialise SDL2 : %s\n", reason);
     fflush(stdout);
     backend().quit();
     exit(1);

@@ -12,6 +12,7 @@ constexpr int PLAY_FOREVER = -1;
 void openDevice() {
     if (!mixer().open()) {
         printf("Can't initialize audio : %s\n", mixer().error());
+        fflush(stdout);
         exit(1);
     }
     mixer().allocateChannels(SFX_CHANNELS);

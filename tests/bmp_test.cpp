@@ -153,6 +153,12 @@ TEST_F(BmpTest, MissingFileGivesNullQuietly) {
     EXPECT_EQ(image, nullptr);
 }
 
+// A directory opens for reading but yields no bytes.
+TEST_F(BmpTest, DirectoryGivesNull) {
+    load(dir.string());
+    EXPECT_EQ(image, nullptr);
+}
+
 TEST_F(BmpTest, OtherDepthsAreRefused) {
     for (int bpp : {1, 8, 16, 32}) {
         SCOPED_TRACE(bpp);

@@ -10,26 +10,38 @@
 
 namespace fs = std::filesystem;
 
+// The key script lies beside the working directory, so a test may lock the directory itself.
 ProgramRun::ProgramRun(const std::string& name) {
-    directory =
-        (fs::temp_directory_path() / ("velmora-run-" + name + "-" + std::to_string(getpid())))
-            .string();
-    fs::remove_all(directory);
+    scratch = (fs::temp_directory_path() / ("velmora-run-" + name + "-" + std::to_string(getpid())))
+                  .string();
+    directory = scratch + "/game";
+    fs::remove_all(scratch);
     fs::create_directories(directory);
     fs::create_directory_symlink(fs::path(VELMORA_BUILD_DIR) / "sfx", fs::path(directory) / "sfx");
 }
 
 ProgramRun::~ProgramRun() {
-    fs::remove_all(directory);
+    // A test may have locked the directory; removing what is inside needs it open again.
+    std::error_code ignored;
+    fs::permissions(directory, fs::perms::owner_all, ignored);
+    fs::remove_all(scratch);
 }
 
 int ProgramRun::run(const std::string& script, const std::string& arguments) {
-    std::ofstream(fs::path(directory) / "script.txt") << script;
+    std::string scriptPath = scratch + "/script.txt";
+    std::ofstream(scriptPath) << script;
     // A run that goes wrong stops at its virtual time limit instead of hanging the suite.
     std::string limit = arguments.find("--max-ms") == std::string::npos ? " --max-ms 3600000" : "";
-    std::string command = "cd '" + directory + "' && '" VELMORA_DEV_PATH "' run script.txt " +
-                          arguments + limit + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    return capture("'" VELMORA_DEV_PATH "' run '" + scriptPath + "' " + arguments + limit);
+}
+
+int ProgramRun::runGame(const std::string& environment) {
+    return capture("env " + environment + " '" VELMORA_GAME_PATH "' < /dev/null");
+}
+
+int ProgramRun::capture(const std::string& command) {
+    std::string line = "cd '" + directory + "' && " + command + " 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
     output.clear();
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);

@@ -1,6 +1,29 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// A key script of taps at a steady pace; the menu and the title loop poll every virtual
+// millisecond or two.
+class Keys {
+public:
+    Keys& tap(const std::string& key, uint32_t gap = 60, uint32_t hold = 20) {
+        text += std::to_string(time) + " down " + key + "\n";
+        text += std::to_string(time + hold) + " up " + key + "\n";
+        time += gap;
+        return *this;
+    }
+    Keys& wait(uint32_t ms) {
+        time += ms;
+        return *this;
+    }
+    std::string text;
+    uint32_t time = 100;
+};
+
+constexpr uint32_t AFTER_PLAY = 1300;  // the second of black screen, and some
+// Escape held long enough to leave the game and then, still held, the program.
+constexpr uint32_t QUIT_HOLD = 200;
 
 // Runs the whole program through `velmora-dev run` in a scratch directory of its own, as the
 // game would run from its build directory: sfx/ is there, Velmora.cfg starts absent.
@@ -11,11 +34,18 @@ public:
 
     // Runs the key script with the given extra arguments; returns the exit status.
     int run(const std::string& script, const std::string& arguments = "");
+    // Runs the real game binary, with no input, under `env` with the given arguments (such as
+    // "-u DISPLAY SDL_AUDIODRIVER=dummy"); returns the exit status.
+    int runGame(const std::string& environment);
 
-    std::string output;  // everything the run printed
-    std::string directory;
+    std::string output;     // everything the run printed
+    std::string directory;  // where the program runs
+    std::string scratch;    // holds the directory, the key script and anything else of the test
 
     std::vector<int> configBytes() const;
     void writeConfig(const std::vector<int>& bytes) const;
     std::vector<std::string> linesStartingWith(const std::string& prefix) const;
+
+private:
+    int capture(const std::string& command);
 };

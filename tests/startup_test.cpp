@@ -8,27 +8,6 @@
 
 namespace {
 
-// Key taps at a steady pace; the menu and the title loop poll every virtual millisecond or two.
-class Keys {
-public:
-    Keys& tap(const std::string& key, uint32_t gap = 60, uint32_t hold = 20) {
-        text += std::to_string(time) + " down " + key + "\n";
-        text += std::to_string(time + hold) + " up " + key + "\n";
-        time += gap;
-        return *this;
-    }
-    Keys& wait(uint32_t ms) {
-        time += ms;
-        return *this;
-    }
-    std::string text;
-    uint32_t time = 100;
-};
-
-constexpr uint32_t AFTER_PLAY = 1300;  // the second of black screen, and some
-// Escape held long enough to leave the game and then, still held, the program.
-constexpr uint32_t QUIT_HOLD = 200;
-
 TEST(StartUp, PrintsItsLoadingLinesAndQuitsFromTheTitle) {
     ProgramRun program("startup-lines");
     ASSERT_EQ(program.run(Keys().tap("Escape").text), 0) << program.output;

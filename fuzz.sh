@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang (AddressSanitizer and UBSan on) and runs it:
+#   ./fuzz.sh bmp|config SECONDS
+# The seeds in tests/fuzz/corpus/TARGET are read, never written; what the fuzzer learns goes to
+# build-fuzz/corpus/TARGET and a failing input to build-fuzz/TARGET-crash-... Status 0: nothing found.
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+
+declare -A SOURCES=(
+    [bmp]="platform/bmp.cpp"
+    [config]="shell/config.cpp shell/settings.cpp"
+)
+# The settings file is seven bytes: longer inputs only repeat the same paths.
+declare -A MAX_LEN=([bmp]=4096 [config]=16)
+
+target=${1:-none}
+seconds=${2:-}
+if [[ -z ${SOURCES[$target]+set} || ! $seconds =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 bmp|config SECONDS" >&2
+    exit 2
+fi
+
+install_missing clang-14 libclang-rt-14-dev
+out="$ROOT/build-fuzz"
+mkdir -p "$out/corpus/$target"
+sources=()
+for source in tests/fuzz/${target}_fuzz.cpp ${SOURCES[$target]}; do sources+=("$ROOT/$source"); done
+clang++-14 -std=c++20 -O1 -g -Wall -Wextra -Werror -I"$ROOT" \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
+    "${sources[@]}" -o "$out/${target}_fuzz"
+"$out/${target}_fuzz" -max_total_time="$seconds" -max_len="${MAX_LEN[$target]}" \
+    -print_final_stats=1 -artifact_prefix="$out/$target-" \
+    "$out/corpus/$target" "$ROOT/tests/fuzz/corpus/$target"

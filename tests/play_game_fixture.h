@@ -1,0 +1,83 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "effects/explosion_engine.h"
+#include "platform/headless.h"
+#include "shell/game_loop.h"
+#include "shell/game_observer.h"
+#include "shell/settings.h"
+#include "tests/game_fixture.h"
+#include "tests/script_stream.h"
+
+// What the loop reported, for the test to read afterwards.
+struct PlayRecord {
+    int continues = 0;
+    int frames = 0;
+    int framesAtContinue = -1;
+    int livesAfterContinue = -1;
+    int powerAfterContinue = -1;
+    int gamesEnded = 0;
+    int warningFrames = 0;
+    int fightFrames = 0;
+};
+inline PlayRecord G_record;
+
+inline void onPlayStart() {}
+inline void onPlayFrame() {
+    G_record.frames += 1;
+    if (Level::phase == PHASE_BOSS_WARNING) G_record.warningFrames += 1;
+    if (Level::phase == PHASE_BOSS_FIGHT) G_record.fightFrames += 1;
+    if (G_record.continues == 1 && G_record.livesAfterContinue < 0) {
+        G_record.livesAfterContinue = Level::p->getLives();
+        G_record.powerAfterContinue = G_power;
+    }
+}
+inline void onPlayContinue() {
+    G_record.continues += 1;
+    if (G_record.framesAtContinue < 0) G_record.framesAtContinue = G_record.frames;
+}
+inline void onPlayEnd(int) {
+    G_record.gamesEnded += 1;
+}
+inline const GameObserver G_playRecorder = {onPlayStart, onPlayFrame, onPlayContinue, onPlayEnd};
+
+// A whole game in this process, on a small level of its own, with scripted keys.
+class PlayGameTest : public GameTest {
+protected:
+    ScriptStreamBuilder level;
+    std::vector<KeyEvent> keys;
+    const int* savedStream = nullptr;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        for (int id = 0; id < BOSS_IMAGE_COUNT; ++id) bossImage_entries[id] = bossImageSources[id];
+        initExplosionEngine();
+        setDefaultBindings();
+        savedStream = Level::stream;
+        G_record = PlayRecord();
+        G_gameObserver = &G_playRecorder;
+    }
+    void TearDown() override {
+        G_gameObserver = nullptr;
+        Level::stream = savedStream;
+        deinitExplosionEngine();
+        GameTest::TearDown();
+    }
+    void key(uint32_t down, uint32_t up, uint16_t scancode) {
+        keys.push_back({down, scancode, true});
+        keys.push_back({up, scancode, false});
+    }
+    void play() {
+        std::sort(keys.begin(), keys.end(),
+                  [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
+        headlessSetScript(keys.data(), static_cast<int>(keys.size()));
+        updateKeys();
+        level.command(CODE_WAIT, {1000000});
+        level.endOfGame();
+        Level::stream = level.data();
+        playGame();
+    }
+};

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+
+// The real game, started where it cannot open its audio device or its window: one line says why
+// on standard output, and the exit status is 1.
+namespace {
+
+struct Failure {
+    const char* what;
+    const char* environment;
+    const char* line;    // the start of the line
+    const char* reason;  // what the line goes on to name
+};
+
+const Failure FAILURES[] = {
+    {"no audio device", "SDL_AUDIODRIVER=velmora-no-such-driver",
+     "Can't initialize audio : ", "velmora-no-such-driver"},
+    // The message box fails as well without a display; the line still names the first failure.
+    {"no display", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+     "Couldn't initialise SDL2 : ", "x11"},
+};
+
+TEST(StartUpFailure, PrintsWhyAndExitsWithStatusOne) {
+    for (const Failure& f : FAILURES) {
+        SCOPED_TRACE(f.what);
+        ProgramRun program("startup-failure");
+        EXPECT_EQ(program.runGame(std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + f.environment),
+                  1);
+        auto lines = program.linesStartingWith(f.line);
+        ASSERT_EQ(lines.size(), 1u) << program.output;
+        EXPECT_NE(lines[0].find(f.reason), std::string::npos) << lines[0];
+    }
+}
+
+}  // namespace
