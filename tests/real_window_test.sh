@@ -8,7 +8,7 @@
 VELMORA=$1
 VELMORA_DEV=$2
 SFX_DIR=$3
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 require_tools import
 
 # The same keys for the headless run. Its title loop presents one frame per millisecond of the
@@ -64,20 +64,6 @@ expect_screen() {
     fail "the window never showed the $what:"$'\n'"$report"
 }
 
-# Held long enough for the game to see it in a keyboard pump, released the same way.
-press() {
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-    sleep 0.15
-}
-
-hold() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-
 # The prompt blinks with the number of frames shown, which depends on the speed of the machine:
 # the title counts as right when it is either phase of the blink.
 expect_screen title title_prompt.png title_plain.png
@@ -104,17 +90,8 @@ xdotool keyup i
 hold Down 0.3
 press p
 
-xdotool keydown Escape
-wait_for_exit
-xdotool keyup Escape 2>/dev/null || true
-
-if [ "$GAME_STATUS" -ne 0 ]; then
-    cat "$SCRATCH/game.log"
-    fail "the game ended with status $GAME_STATUS"
-fi
+quit_with_escape
 
 # Fire I, switch O, power P, pause M, Hard, arrow keys on, display flag.
-[ -f "$SCRATCH/game/Velmora.cfg" ] || fail "the game wrote no Velmora.cfg"
-config=$(od -An -tu1 -v "$SCRATCH/game/Velmora.cfg" | xargs)
-[ "$config" = "12 18 19 16 2 1 1" ] || fail "Velmora.cfg holds '$config'"
+expect_config "$SCRATCH/game/Velmora.cfg" "12 18 19 16 2 1 1"
 echo "The window showed the title, the menu and the chosen settings; the game quit with 0."

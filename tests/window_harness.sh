@@ -1,5 +1,6 @@
 # Sourced by the tests that run the real game: a private virtual X display, the game started in
-# it, and a clean-up that ends both, whatever way the test stops.
+# it, keys pressed as a player would, the checks on how it ends, and a clean-up that ends the
+# game and the display whatever way the test stops.
 set -euo pipefail
 
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/velmora-window.XXXXXX")
@@ -65,30 +66,61 @@ start_game() {
 
 # Waits for the game's window, gives it the keyboard and sets WINDOW.
 focus_window() {
-    local tries
+    local tries status=0
     WINDOW=""
-    for ((tries = 0; tries < 200; tries++)); do
-        WINDOW=$(xdotool search --class velmora 2>/dev/null | head -n 1) || true
+    for ((tries = 0; tries < 300; tries++)); do
+        WINDOW=$(xdotool search --onlyvisible --class velmora 2>/dev/null | head -n 1) || true
         [ -n "$WINDOW" ] && break
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
     if [ -z "$WINDOW" ]; then
         cat "$SCRATCH/game.log"
-        fail "the game's window did not appear"
+        kill -0 "$GAME_PID" 2>/dev/null && fail "the game's window did not appear"
+        wait "$GAME_PID" || status=$?
+        GAME_PID=""
+        fail "the game ended with status $status before its window appeared"
     fi
     xdotool windowfocus --sync "$WINDOW"
 }
 
-# Waits for the game to end by itself and sets GAME_STATUS.
-wait_for_exit() {
-    local tries
+# Held long enough for the game to see it in a keyboard pump, released the same way.
+press() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+    sleep 0.15
+}
+
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# Holds Escape until the game has ended, as a player leaving a game holds it through the title;
+# the game must end with status 0.
+quit_with_escape() {
+    local tries status=0
+    xdotool keydown Escape
     for ((tries = 0; tries < 300; tries++)); do
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
     kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
-    GAME_STATUS=0
-    wait "$GAME_PID" || GAME_STATUS=$?
+    xdotool keyup Escape
+    wait "$GAME_PID" || status=$?
     GAME_PID=""
+    if [ "$status" -ne 0 ]; then
+        cat "$SCRATCH/game.log"
+        fail "the game ended with status $status"
+    fi
+}
+
+# expect_config FILE "B0 B1 ... B6": the settings file holds exactly these seven bytes.
+expect_config() {
+    [ -f "$1" ] || fail "there is no $1"
+    local bytes
+    bytes=$(od -An -tu1 -v "$1" | xargs)
+    [ "$bytes" = "$2" ] || fail "$1 holds '$bytes', not '$2'"
 }
