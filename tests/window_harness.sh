@@ -25,6 +25,7 @@ cleanup() {
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 require_tools() {
     local tool
