@@ -1,11 +1,13 @@
 # Rules that turn the committed sources under assets/ into compiled-in arrays and sound files.
 # Each rule runs a generator from tools/gen and appends what it makes to
-# VELMORA_GENERATED_SOURCES (compiled-in data) or VELMORA_SFX_OUTPUTS (files under sfx/).
+# VELMORA_GENERATED_SOURCES (compiled-in data) or VELMORA_SFX_OUTPUTS (files under sfx/); the
+# desktop icon is a target of its own.
 set(VELMORA_SFX_OUTPUTS "")
 include(${CMAKE_SOURCE_DIR}/assets/font/font.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/images/images.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/sounds/sounds.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/level/level.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/assets/icon/icon.cmake OPTIONAL)
 if(VELMORA_SFX_OUTPUTS)
     add_custom_target(velmora_sfx ALL DEPENDS ${VELMORA_SFX_OUTPUTS})
 endif()

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/key_names.h"
 #include "platform/screen.h"
+#include "tools/dev/dev_compare_window.h"
 #include "tools/dev/frame_hash.h"
 #include "tools/dev/frame_png.h"
 #include "tools/dev/key_script.h"
@@ -299,6 +301,55 @@ TEST_F(FramePng, WriteFailurePrintsALine) {
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
     EXPECT_EQ(printed.rfind("Couldn't write " + file + ": ", 0), 0u) << printed;
+}
+
+// The window as the game presents it: every frame pixel doubled into a 2x2 block.
+std::vector<uint16_t> presentedWindow(const std::vector<uint16_t>& frame) {
+    std::vector<uint16_t> window(size_t(WINDOW_W) * WINDOW_H, 0);
+    scaleFrame2x(frame.data(), window.data(), WINDOW_W * int(sizeof(uint16_t)));
+    return window;
+}
+
+TEST(WindowCompare, PresentedFrameMatchesItself) {
+    std::vector<uint16_t> frame = patternFrame(7);
+    std::vector<uint16_t> window = presentedWindow(frame);
+    int x = -1, y = -1;
+    EXPECT_EQ(windowMismatches(window.data(), frame.data(), &x, &y), 0);
+    EXPECT_EQ(x, -1);
+}
+
+TEST(WindowCompare, AnyChangedWindowPixelSpoilsItsBlock) {
+    // One case per corner of a block, and a block at each far edge of the frame.
+    struct Case {
+        int windowX, windowY, frameX, frameY;
+    };
+    const Case cases[] = {
+        {20, 30, 10, 15}, {21, 30, 10, 15}, {20, 31, 10, 15},
+        {21, 31, 10, 15}, {639, 0, 319, 0}, {0, 479, 0, 239},
+    };
+    const std::vector<uint16_t> frame = patternFrame(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowX << "," << c.windowY);
+        std::vector<uint16_t> window = presentedWindow(frame);
+        window[size_t(c.windowY) * WINDOW_W + c.windowX] ^= 0x0001;
+        int x = -1, y = -1;
+        EXPECT_EQ(windowMismatches(window.data(), frame.data(), &x, &y), 1);
+        EXPECT_EQ(x, c.frameX);
+        EXPECT_EQ(y, c.frameY);
+    }
+}
+
+TEST(WindowCompare, CountsBlocksAndReportsTheFirstInRowOrder) {
+    const std::vector<uint16_t> frame = patternFrame(0);
+    std::vector<uint16_t> shifted = frame;
+    shifted[5 * SCREEN_W + 300] ^= 0x8000;
+    shifted[9 * SCREEN_W + 2] ^= 0x8000;
+    shifted[5 * SCREEN_W + 301] ^= 0x8000;
+    std::vector<uint16_t> window = presentedWindow(shifted);
+    int x = -1, y = -1;
+    EXPECT_EQ(windowMismatches(window.data(), frame.data(), &x, &y), 3);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 5);
 }
 
 }  // namespace
