@@ -122,6 +122,7 @@ TEST_F(PlayGameTest, EscapeDuringAPauseEndsTheGame) {
 
 // Without its alarm sound the warning still ends, after the length the alarm would have played.
 TEST_F(PlayGameTest, BossWarningEndsWithoutTheAlarmSound) {
+    freeSoundChunk(sound_entries[SOUND_BOSS_ALERT]);
     sound_entries[SOUND_BOSS_ALERT] = nullptr;
     level.command(CODE_BOSS, {0});
     key(6000, 6300, KEY_ESCAPE);
