@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/images.h"
 #include "level/level_stream.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -387,11 +389,21 @@ TEST_F(ShippedLevel, GeneratorsSitWhereTheirStreamsBegin) {
 }
 
 TEST_F(ShippedLevel, PropsWaitAboveTheScreenWhenTheClimbBegins) {
-    // When the climb starts the camera has risen to somewhere between y -100 and -500; a
-    // prop placed lower would pop up inside the playfield instead of scrolling in.
+    // The camera climbs a pixel every third frame from the start of the ring wave, and the
+    // climb's props are placed once that wave is cleared: at the latest a second spiral enters
+    // at wave frame 1080 and its last ship leaves 512 frames later, which puts the camera near
+    // y -533 (the bound keeps a few pixels of room). A visible prop whose lower edge lay below
+    // that would pop up inside the playfield instead of scrolling in; the invisible generators
+    // may stand there.
+    constexpr int CLIMB_START_FURTHEST_UP = -540;
+    constexpr int IMAGE_NULL = 0;
     for (const Item& item : items) {
         if (!item.isRecord() || item.isShip()) continue;
+        const int image = item.field(F_IMAGE);
         EXPECT_LE(item.field(F_Y), -480) << "prop at " << item.pos;
+        if (image == IMAGE_NULL) continue;
+        const int lowerEdge = item.field(F_Y) + imageHeight(imageSources[image]) / 2;
+        EXPECT_LE(lowerEdge, CLIMB_START_FURTHEST_UP) << "prop at " << item.pos;
     }
 }
 
