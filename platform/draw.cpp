@@ -62,7 +62,7 @@ template <typename Pick>
 void blendSpan(uint16_t* __restrict target, const uint16_t* __restrict source, int n, Pick pick) {
     int i = 0;
     for (; i + BLEND_BLOCK <= n; i += BLEND_BLOCK)
-        for (int k = i; k < i + BLEND_BLOCK; ++k) target[k] = pick(source[k], target[k]);
+        for (int k = 0; k < BLEND_BLOCK; ++k) target[i + k] = pick(source[i + k], target[i + k]);
     for (; i < n; ++i) target[i] = pick(source[i], target[i]);
 }
 
