@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "program_run.h"
@@ -39,21 +38,31 @@ TEST(BenchCommand, ReportsEveryStageAndTheHotPathsOfAShortGame) {
     for (const char* stage : {"whole frame", "projectiles", "draw-queue flush", "HUD and effects",
                               "2x copy (present)", "backgrounds"})
         EXPECT_NE(output.find(stage), std::string::npos) << stage;
-    const std::regex differing("frames differing (\\d+) of (\\d+)");
     int paths = 0;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), differing);
-         it != std::sregex_iterator(); ++it, ++paths) {
-        EXPECT_EQ((*it)[1], "0") << it->str();
-        EXPECT_GT(std::stoi((*it)[2]), 100) << it->str();
+    for (size_t at = output.find("frames differing "); at != std::string::npos;
+         at = output.find("frames differing ", at + 1), ++paths) {
+        unsigned differing = 1;
+        unsigned frames = 0;
+        ASSERT_EQ(sscanf(output.c_str() + at, "frames differing %u of %u", &differing, &frames), 2);
+        EXPECT_EQ(differing, 0u) << output.substr(at, 40);
+        EXPECT_GT(frames, 100u) << output.substr(at, 40);
     }
     EXPECT_EQ(paths, 4);
-    std::smatch last;
-    ASSERT_TRUE(std::regex_search(output, last,
-                                  std::regex("\nbench: frames=(\\d+) median_ms=[0-9.]+ "
-                                             "p99_ms=[0-9.]+ worst_ms=[0-9.]+ rss_mb=[0-9.]+ "
-                                             "allocs_per_frame=[0-9.]+\n$")))
-        << output;
-    EXPECT_GT(std::stoi(last[1]), 100);
+    const size_t last = output.rfind("\nbench: ");
+    ASSERT_NE(last, std::string::npos) << output;
+    unsigned frames = 0;
+    double median = 0, p99 = 0, worst = 0, rss = 0, allocs = -1;
+    ASSERT_EQ(sscanf(output.c_str() + last,
+                     "\nbench: frames=%u median_ms=%lf p99_ms=%lf worst_ms=%lf rss_mb=%lf "
+                     "allocs_per_frame=%lf",
+                     &frames, &median, &p99, &worst, &rss, &allocs),
+              6)
+        << output.substr(last);
+    EXPECT_EQ(output.find('\n', last + 1), output.size() - 1) << "the summary is the last line";
+    EXPECT_GT(frames, 100u);
+    EXPECT_TRUE(median <= p99 && p99 <= worst) << median << " " << p99 << " " << worst;
+    EXPECT_GT(rss, 0);
+    EXPECT_GE(allocs, 0);
 }
 
 TEST(BenchCommand, WithoutAScriptPrintsItsUsage) {
