@@ -45,6 +45,8 @@ void release(T*& object) {
 void (*const chapterIntros[])() = {Level::intro1, Level::intro2, Level::intro3, Level::intro4,
                                    Level::intro5};
 constexpr int CHAPTER_COUNT = 5;
+// More layers than any chapter stacks, so that adding one during play never allocates.
+constexpr size_t BG_LAYER_ROOM = 16;
 
 }  // namespace
 
@@ -54,6 +56,7 @@ void Level::init(int chapter) {
     replace(enemiesArray);
     replace(be);
     if (!soundSystem) soundSystem = new SoundHandle();
+    bgStack.reserve(BG_LAYER_ROOM);
     counter = 0;
     reinit(chapter);
 }

@@ -7,19 +7,21 @@
 const PlatformBackend* const G_backends[BACKEND_COUNT] = {&G_sdlBackend, &G_headlessBackend};
 int G_backendId = BACKEND_SDL;
 
+namespace {
+
+// Both halves of a word hold the pixel, whatever the machine's byte order.
+constexpr uint32_t PIXEL_TWICE = 0x10001;
+
+}  // namespace
+
+// Each frame row is doubled once into a line of pixel pairs, which then fills both target rows.
 void scaleFrame2x(const uint16_t* frame, void* target, int pitch) {
     uint8_t* row = static_cast<uint8_t*>(target);
-    for (int y = 0; y < SCREEN_H; ++y) {
-        const uint16_t* src = frame + y * SCREEN_W;
-        uint16_t* upper = reinterpret_cast<uint16_t*>(row);
-        uint16_t* lower = reinterpret_cast<uint16_t*>(row + pitch);
-        for (int x = 0; x < SCREEN_W; ++x) {
-            uint16_t p = src[x];
-            upper[2 * x] = p;
-            upper[2 * x + 1] = p;
-            lower[2 * x] = p;
-            lower[2 * x + 1] = p;
-        }
-        row += 2 * pitch;
+    uint32_t line[SCREEN_W];
+    for (int y = 0; y < SCREEN_H; ++y, row += 2 * pitch) {
+        const uint16_t* source = frame + y * SCREEN_W;
+        for (int x = 0; x < SCREEN_W; ++x) line[x] = source[x] * PIXEL_TWICE;
+        memcpy(row, line, sizeof(line));
+        memcpy(row + pitch, line, sizeof(line));
     }
 }

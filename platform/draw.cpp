@@ -54,6 +54,29 @@ bool nextToInk(const uint8_t* glyph, int column, int row) {
     return false;
 }
 
+// Runs of this many pixels compile to vector compares and blends.
+constexpr int BLEND_BLOCK = 8;
+
+// Applies pick to n pixel pairs, block by block, then the rest one by one.
+template <typename Pick>
+void blendSpan(uint16_t* __restrict target, const uint16_t* __restrict source, int n, Pick pick) {
+    int i = 0;
+    for (; i + BLEND_BLOCK <= n; i += BLEND_BLOCK)
+        for (int k = 0; k < BLEND_BLOCK; ++k) target[i + k] = pick(source[i + k], target[i + k]);
+    for (; i < n; ++i) target[i] = pick(source[i], target[i]);
+}
+
+// The indices of a run of length pixels placed at start that land inside [0, screen).
+struct Visible {
+    int first;
+    int end;
+};
+Visible visibleRange(int start, int length, int screen) {
+    const int64_t first = std::max<int64_t>(0, -int64_t{start});
+    const int64_t end = std::min<int64_t>(length, screen - int64_t{start});
+    return {static_cast<int>(first), static_cast<int>(std::max(first, end))};
+}
+
 uint32_t magnitude(int32_t n) {
     return n < 0 ? 0u - static_cast<uint32_t>(n) : n;
 }
@@ -157,11 +180,33 @@ void fillEllipse(int x, int y, int rx, int ry, uint16_t colour) {
             if (dx * dx * ry2 + dy * dy * rx2 <= ry2 * rx2) setPixel(x + dx, y + dy, colour);
 }
 
+void copyOpaque(uint16_t* target, const uint16_t* source, int n, uint16_t transparent) {
+    blendSpan(target, source, n,
+              [transparent](uint16_t s, uint16_t t) { return s != transparent ? s : t; });
+}
+
+void paintOpaque(uint16_t* target, const uint16_t* source, int n, uint16_t transparent,
+                 uint16_t colour) {
+    blendSpan(target, source, n, [transparent, colour](uint16_t s, uint16_t t) {
+        return s != transparent ? colour : t;
+    });
+}
+
+// Clipped once, then drawn a row span at a time.
 void drawSprite(Image img, int x, int y, bool flash, uint16_t fc) {
     const int width = imageWidth(img);
-    const uint16_t* pixel = imagePixels(img);
-    for (int j = 0; j < imageHeight(img) && y + j < SCREEN_H; ++j)
-        for (int i = 0; i < width; ++i, ++pixel) plotSprite(img, x + i, y + j, *pixel, flash, fc);
+    const Visible columns = visibleRange(x, width, SCREEN_W);
+    const Visible rows = visibleRange(y, imageHeight(img), SCREEN_H);
+    const int n = columns.end - columns.first;
+    if (n <= 0) return;
+    for (int j = rows.first; j < rows.end; ++j) {
+        const uint16_t* source = imagePixels(img) + j * width + columns.first;
+        uint16_t* target = BUFF_BASE_ADDRESS + (y + j) * SCREEN_W + x + columns.first;
+        if (flash)
+            paintOpaque(target, source, n, imageTransparent(img), fc);
+        else
+            copyOpaque(target, source, n, imageTransparent(img));
+    }
 }
 
 void drawSpritePart(Image img, int x, int y, const Rect* part, bool flash, uint16_t fc) {

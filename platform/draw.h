@@ -49,6 +49,12 @@ void drawPolygon(uint16_t colour, int n, ...);
 void fillCircle(int x, int y, int r, uint16_t colour);
 void fillEllipse(int x, int y, int rx, int ry, uint16_t colour);
 
+// Row spans for the blits: the n pixels of source that differ from the transparent colour are
+// copied onto target (copyOpaque) or painted there in one colour (paintOpaque).
+void copyOpaque(uint16_t* target, const uint16_t* source, int n, uint16_t transparent);
+void paintOpaque(uint16_t* target, const uint16_t* source, int n, uint16_t transparent,
+                 uint16_t colour);
+
 void drawSprite(Image img, int x, int y, bool flash = false, uint16_t fc = COLOUR_WHITE);
 void drawSpritePart(Image img, int x, int y, const Rect* part, bool flash = false,
                     uint16_t fc = COLOUR_WHITE);

@@ -1,6 +1,8 @@
 #pragma once
 #include "player/bullet.h"
 
+struct ActiveEnemies;
+
 constexpr int BULLET_SLOTS = 1000;
 constexpr int FRAGMENT_SLOTS = 12;
 constexpr int HOMING_SLOTS = 100;
@@ -32,8 +34,8 @@ public:
     void clear();
 
 private:
-    void handleBullets();
-    void handleFragments();
+    void handleBullets(ActiveEnemies& enemies);
+    void handleFragments(ActiveEnemies& enemies);
     void handleHomings();
     void handleLasers();
 };

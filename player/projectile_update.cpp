@@ -8,6 +8,7 @@
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/fixed.h"
+#include "player/active_enemies.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
 #include "shell/game_state.h"
@@ -89,19 +90,19 @@ void strike(Enemy& enemy, bool polarity, int amount) {
 }
 
 // One shot damages every enemy it overlaps.
-bool shotHitsEnemies(Fixed bx, Fixed by, bool polarity) {
+bool shotHitsEnemies(ActiveEnemies& enemies, Fixed bx, Fixed by, bool polarity) {
     bool hit = false;
-    for (Enemy& enemy : Level::enemiesArray->data) {
-        if (!enemy.isActive() || enemy.isGhost() || !enemy.collide(bx, by, 0, 0)) continue;
+    for (Enemy* enemy : enemies) {
+        if (!enemy->isActive() || enemy->isGhost() || !enemy->collide(bx, by, 0, 0)) continue;
         hit = true;
-        strike(enemy, polarity, SHOT_DAMAGE);
+        strike(*enemy, polarity, SHOT_DAMAGE);
     }
     return hit;
 }
 
-bool hitsScenery(Fixed bx, Fixed by) {
-    for (Enemy& enemy : Level::enemiesArray->data)
-        if (enemy.isActive() && enemy.isProp() && enemy.collide(bx, by, 0, 0)) return true;
+bool hitsScenery(ActiveEnemies& enemies, Fixed bx, Fixed by) {
+    for (Enemy* enemy : enemies)
+        if (enemy->isActive() && enemy->isProp() && enemy->collide(bx, by, 0, 0)) return true;
     return false;
 }
 
@@ -115,17 +116,17 @@ bool hitsBoss(Bullet& b, int amount) {
     return r != 0;
 }
 
-bool bulletMeets(Bullet& b) {
+bool bulletMeets(ActiveEnemies& enemies, Bullet& b) {
     bool consumed = false;
     if (b.hurtsPlayer()) {
         if (Level::p->isHurtable())
             consumed = meetShip(b, halfOf(imageWidth(b.img)), halfOf(imageHeight(b.img)),
                                 BULLET_ABSORPTION);
     } else {
-        consumed = shotHitsEnemies(b.getx(), b.gety(), b.getPolarity());
+        consumed = shotHitsEnemies(enemies, b.getx(), b.gety(), b.getPolarity());
         consumed = hitsBoss(b, SHOT_DAMAGE) || consumed;
     }
-    return hitsScenery(b.getx(), b.gety()) || consumed;
+    return hitsScenery(enemies, b.getx(), b.gety()) || consumed;
 }
 
 // An 8 x 8 box around the fragment against the enemy's image box, edges included. Ghosts take
@@ -152,13 +153,13 @@ bool fragmentHitsBoss(PowerFragment& f) {
     return hit;
 }
 
-bool fragmentMeets(PowerFragment& f) {
+bool fragmentMeets(ActiveEnemies& enemies, PowerFragment& f) {
     bool consumed = false;
     if (f.target) {
-        for (Enemy& enemy : Level::enemiesArray->data) {
-            if (!fragmentHitsEnemy(f, enemy)) continue;
+        for (Enemy* enemy : enemies) {
+            if (!fragmentHitsEnemy(f, *enemy)) continue;
             consumed = true;
-            strike(enemy, f.getPolarity(), FRAGMENT_DAMAGE);
+            strike(*enemy, f.getPolarity(), FRAGMENT_DAMAGE);
         }
     }
     return fragmentHitsBoss(f) || consumed;
@@ -241,20 +242,25 @@ void laserMeetsShip(Laser& laser) {
 // Plain bullets, then power fragments, homing bullets and lasers: within a frame the earlier
 // ones act first, so a bullet that destroys the ship spares it from the ones after it.
 void BulletArray::handle() {
-    handleBullets();
-    handleFragments();
+    ActiveEnemies enemies;
+    gatherActiveEnemies(Level::enemiesArray->data, &enemies);
+    handleBullets(enemies);
+    handleFragments(enemies);
     handleHomings();
     handleLasers();
 }
 
-void BulletArray::handleBullets() {
-    walkPacked(data, bulletCount, bulletMeets,
-               [this](int i, bool consumed) { deactivate(i, consumed); });
+void BulletArray::handleBullets(ActiveEnemies& enemies) {
+    walkPacked(
+        data, bulletCount, [&enemies](Bullet& b) { return bulletMeets(enemies, b); },
+        [this](int i, bool consumed) { deactivate(i, consumed); });
 }
 
-void BulletArray::handleFragments() {
-    walkPacked(fragments, fragmentCount, fragmentMeets,
-               [this](int i, bool) { deactivate_fragment(i); });
+void BulletArray::handleFragments(ActiveEnemies& enemies) {
+    walkPacked(
+        fragments, fragmentCount,
+        [&enemies](PowerFragment& f) { return fragmentMeets(enemies, f); },
+        [this](int i, bool) { deactivate_fragment(i); });
 }
 
 void BulletArray::handleHomings() {

@@ -17,6 +17,7 @@
 #include "shell/assets.h"
 #include "shell/battle_report.h"
 #include "shell/chain_rules.h"
+#include "shell/frame_stages.h"
 #include "shell/game_observer.h"
 #include "shell/game_state.h"
 #include "shell/hud.h"
@@ -25,6 +26,7 @@
 #include "shell/sound.h"
 
 const GameObserver* G_gameObserver = nullptr;
+const FrameStageHooks* G_frameStageHooks = nullptr;
 
 namespace {
 
@@ -60,6 +62,10 @@ struct GameState {
 
 void notify(void (*GameObserver::*event)()) {
     if (G_gameObserver && G_gameObserver->*event) (G_gameObserver->*event)();
+}
+
+void stage(FrameStage next) {
+    if (G_frameStageHooks) G_frameStageHooks->stageBegins(next);
 }
 
 void startGame(GameState* game) {
@@ -121,10 +127,12 @@ void startAlarm(GameState* game) {
 void updateObjects(int actionBits) {
     Level::p->handle(actionBits);
     Level::enemiesArray->handle();
+    stage(STAGE_PROJECTILES);
     Level::bArray->handle();
+    stage(STAGE_PARTICLES);
     G_particles->handle();
+    stage(STAGE_FLUSH);
     DC->flush();
-    Level::soundSystem->update();
 }
 
 void continueAfterLastLife() {
@@ -223,21 +231,29 @@ void handlePause(GameState* game) {
 }
 
 void playFrame(GameState* game) {
+    stage(STAGE_LEVEL);
     G_gpTimer += 1;
     Level::waveTimer += 1;
     stepPhase();
     startAlarm(game);
     game->actionBits = getk();
     updateObjects(game->actionBits);
+    stage(STAGE_HUD);
+    Level::soundSystem->update();
     offerContinue();
     drawHud(game);
     drawPhaseOverlay(game);
     handlePause(game);
     renderExplosionEffect();
+    stage(STAGE_PRESENT);
     updateScreen();
+    stage(STAGE_BACKGROUNDS);
     Level::updateBg();
+    stage(STAGE_WAIT);
     constrainFrameRate(FRAME_RATE);
+    stage(STAGE_CHAIN_RULE);
     if (!Level::fightingBoss) applyChainRule(&game->chains);
+    stage(STAGE_DONE);
     notify(&GameObserver::frameEnded);
 }
 

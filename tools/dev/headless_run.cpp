@@ -89,16 +89,21 @@ bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler 
         printf("%s\n", usage);
         return false;
     }
+    if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline)) return false;
+    headlessSetFrameSink(onFrame, &G_options);
+    installGameTrace(G_options.trace, G_options.exitAfterGame);
+    return true;
+}
+
+bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline) {
     std::string error;
-    if (!loadKeyScript(G_options.script, &G_events, &error)) {
+    if (!loadKeyScript(script, &G_events, &error)) {
         printf("%s\n", error.c_str());
         return false;
     }
     selectBackend(BACKEND_HEADLESS);
     headlessReset();
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
-    headlessSetFrameSink(onFrame, &G_options);
-    headlessSetDeadline(G_options.maxMs, onDeadline);
-    installGameTrace(G_options.trace, G_options.exitAfterGame);
+    headlessSetDeadline(maxMs, onDeadline);
     return true;
 }

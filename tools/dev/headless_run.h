@@ -7,3 +7,7 @@
 // onDeadline once the virtual clock passes the limit. Prints usage or the script's error and
 // returns false when the run cannot start.
 bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline);
+
+// The part every headless command shares: loads the key script and sets the headless backend up
+// to play it, with the deadline. Prints the script's error and returns false when it cannot.
+bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tools/dev/dev_assets.h"
+#include "tools/dev/dev_bench.h"
 #include "tools/dev/dev_compare_window.h"
 #include "tools/dev/dev_level.h"
 #include "tools/dev/dev_run.h"
@@ -16,9 +17,9 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"assets", assetsCommand}, {"compare-window", compareWindowCommand},
-    {"level", levelCommand},   {"run", runCommand},
-    {"scene", sceneCommand},   {"sheet", sheetCommand},
+    {"assets", assetsCommand}, {"bench", benchCommand}, {"compare-window", compareWindowCommand},
+    {"level", levelCommand},   {"run", runCommand},     {"scene", sceneCommand},
+    {"sheet", sheetCommand},
 };
 
 int usage() {
