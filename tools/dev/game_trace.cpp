@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bosses/boss_enemy.h"
 #include "level/level.h"
 #include "platform/headless.h"
 #include "shell/game_observer.h"
@@ -29,6 +30,7 @@ void traceFrameEnd() {
     if (phase == G_lastPhase) return;
     G_lastPhase = phase;
     line("phase", phase, true);
+    if (phase == PHASE_BOSS_FIGHT) line("boss", Level::be->id, true);
 }
 
 void traceContinue() {
