@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tools/dev/dev_assets.h"
+#include "tools/dev/dev_keys.h"
 #include "tools/dev/dev_level.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
@@ -15,11 +16,8 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"assets", assetsCommand},
-    {"level", levelCommand},
-    {"run", runCommand},
-    {"scene", sceneCommand},
-    {"sheet", sheetCommand},
+    {"assets", assetsCommand}, {"keys", keysCommand},   {"level", levelCommand},
+    {"run", runCommand},       {"scene", sceneCommand}, {"sheet", sheetCommand},
 };
 
 int usage() {
