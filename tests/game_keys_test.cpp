@@ -57,7 +57,10 @@ TEST_P(GameKeysMenu, PicksItsDifficultyThenPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, GameKeysMenu,
-                         ::testing::Values(MenuCase{0, 2}, MenuCase{1, 0}, MenuCase{2, 1}));
+                         ::testing::Values(MenuCase{0, 2}, MenuCase{1, 0}, MenuCase{2, 1}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) {
+                             return std::string(difficultyNames[info.param.difficulty]);
+                         });
 
 TEST(GameKeys, UnknownDifficultyNameIsRefused) {
     EXPECT_EQ(difficultyFromName("Normal"), -1);

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+// The lines of text that start with prefix, in order.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
+
 // Runs the whole program through `velmora-dev run` in a scratch directory of its own, as the
 // game would run from its build directory: sfx/ is there, Velmora.cfg starts absent.
 class ProgramRun {
