@@ -22,6 +22,8 @@ int nextSlot(int slot) {
 
 }  // namespace
 
+int G_enemiesRefused = 0;
+
 void DestroyedEnemies::activate(Enemy& enemy, int slot) {
     x[slot] = screenX(enemy);
     y[slot] = screenY(enemy);
@@ -39,7 +41,10 @@ Enemy* EnemiesArray::add(Fixed x, Fixed y, int HP, int imageId, int callbackId, 
                          int enemyType) {
     for (int tried = 0; data[currentEnemy].isActive() && data[currentEnemy].isProp();) {
         currentEnemy = nextSlot(currentEnemy);
-        if (++tried == ENEMY_SLOTS) return nullptr;
+        if (++tried == ENEMY_SLOTS) {
+            ++G_enemiesRefused;
+            return nullptr;
+        }
     }
     Enemy* enemy = &data[currentEnemy];
     enemy->activate(x, y, HP, imageId, callbackId, waveIndex, polarity, hasRotation, firebackAmount,

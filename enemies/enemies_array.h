@@ -16,6 +16,9 @@ public:
     void clear();
 };
 
+// Calls to EnemiesArray::add refused because every slot held an active prop, over the whole run.
+extern int G_enemiesRefused;
+
 // Every enemy of a game, a ring that skips active props, with the explosions of their deaths.
 class EnemiesArray {
 public:

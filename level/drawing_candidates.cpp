@@ -22,6 +22,7 @@ void commitSlot(DrawingCandidates& queue, DrawingCandidate& slot) {
         ++queue.count;
         return;
     }
+    ++G_drawQueueOverflows;
     slot.draw();
     slot.deactivate();
 }
@@ -39,6 +40,8 @@ int offsetY(int mode) {
 }
 
 }  // namespace
+
+int G_drawQueueOverflows = 0;
 
 DrawingCandidates* DC = nullptr;
 int G_minX = 0;

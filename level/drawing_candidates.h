@@ -48,6 +48,8 @@ public:
 };
 
 extern DrawingCandidates* DC;
+// Requests that found every slot taken and were drawn at once, over the whole run.
+extern int G_drawQueueOverflows;
 extern const CameraTravel camTrav[CAMERA_PATH_COUNT];
 
 void cthIntro1(Camera* camera);

@@ -29,9 +29,15 @@ void deactivateAll(T* slots, int& count) {
 
 }  // namespace
 
+int G_bulletsRefused = 0;
+int G_homingsRefused = 0;
+
 void BulletArray::add(int x, int y, int angle, int speed, int imageId, bool polarity,
                       bool hurtsPlayer, int camRel) {
-    if (bulletCount >= BULLET_SLOTS) return;
+    if (bulletCount >= BULLET_SLOTS) {
+        ++G_bulletsRefused;
+        return;
+    }
     data[bulletCount++].activate(x, y, angle, speed, imageId, polarity, hurtsPlayer, camRel);
     if (hurtsPlayer && onScreen(x, y)) playSound((imageId - FIRST_ENEMY_BULLET_IMAGE) / 2);
 }
@@ -43,7 +49,10 @@ void BulletArray::add_fragment(int x, int y, int angle, Player* player, bool pol
 }
 
 void BulletArray::add_homing(int x, int y, int angle, Player* player, bool polarity) {
-    if (homingCount >= HOMING_SLOTS) return;
+    if (homingCount >= HOMING_SLOTS) {
+        ++G_homingsRefused;
+        return;
+    }
     homings[homingCount++].activate(x, y, angle, player, polarity);
     playSound(SOUND_FIRE_ENEMY_HOMING);
 }

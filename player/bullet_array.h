@@ -8,6 +8,11 @@ constexpr int FRAGMENT_SLOTS = 12;
 constexpr int HOMING_SLOTS = 100;
 constexpr int LASER_SLOTS = 12;
 
+// Bullets and homing bullets refused by a full array, over the whole run. A refused power
+// fragment is not counted: ordinary play may release power while twelve still fly.
+extern int G_bulletsRefused;
+extern int G_homingsRefused;
+
 // Every projectile in play. Bullets, fragments and homing bullets stay packed at the front of
 // their arrays, oldest first; the lasers are a ring.
 class BulletArray {

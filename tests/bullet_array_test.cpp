@@ -49,12 +49,15 @@ TEST_F(PoolTest, FullPoolRefusesTheNextBulletAndItsSound) {
     for (int i = 0; i < BULLET_SLOTS - 1; ++i)
         pool().add(0, OFF_SCREEN, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
     EXPECT_EQ(enemyFireSounds(), 0) << "fired above the screen, silently";
+    const int refused = G_bulletsRefused;
     pool().add(0, 0, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
     EXPECT_EQ(pool().bulletCount, BULLET_SLOTS);
     EXPECT_EQ(played(SOUND_FIRE_ENEMY_0), 1);
+    EXPECT_EQ(G_bulletsRefused, refused);
     pool().add(0, 0, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
     EXPECT_EQ(pool().bulletCount, BULLET_SLOTS);
     EXPECT_EQ(played(SOUND_FIRE_ENEMY_0), 1);
+    EXPECT_EQ(G_bulletsRefused, refused + 1);
 }
 
 struct Firing {
@@ -213,11 +216,13 @@ TEST_F(PoolTest, FragmentsAndHomingBulletsAreRemovedInOrderToo) {
 }
 
 TEST_F(PoolTest, FullFragmentAndHomingArraysRefuseMore) {
+    const int homingsRefused = G_homingsRefused;
     for (int i = 0; i < FRAGMENT_SLOTS + 1; ++i)
         pool().add_fragment(0, 0, i, &ship(), false, false);
     for (int i = 0; i < HOMING_SLOTS + 1; ++i) pool().add_homing(0, 0, i, &ship(), false);
     EXPECT_EQ(pool().fragmentCount, FRAGMENT_SLOTS);
     EXPECT_EQ(pool().homingCount, HOMING_SLOTS);
+    EXPECT_EQ(G_homingsRefused, homingsRefused + 1);
     EXPECT_EQ(pool().fragments[FRAGMENT_SLOTS - 1].angle, FRAGMENT_SLOTS - 1);
 }
 

@@ -217,11 +217,13 @@ TEST_F(DrawQueueTest, RequestsPastTheLastSlotAreDrawnAtOnce) {
     const Rect queued = point(50, 50);
     for (int i = 0; i < DRAW_QUEUE_SLOTS; ++i) DC->add(red.data(), &queued, false, 0);
     const CameraTravel travel = DC->travel;
+    const int overflows = G_drawQueueOverflows;
     const Rect late = point(200, 100);
     const Rect lateCentre = point(0, 0);
     DC->add(blue.data(), &late, false, 0);
     DC->add(blue.data(), &late, &lateCentre, 0, false, 0);
     EXPECT_EQ(DC->count, DRAW_QUEUE_SLOTS);
+    EXPECT_EQ(G_drawQueueOverflows, overflows + 2);
     EXPECT_EQ(DC->travel, travel);
     EXPECT_EQ(changedIn(199, 99, 3, 3), 9);
     EXPECT_EQ(changedIn(202, 102, 1, 1), 1);
@@ -232,6 +234,7 @@ TEST_F(DrawQueueTest, RequestsPastTheLastSlotAreDrawnAtOnce) {
     clear();
     DC->add(blue.data(), &queued, false, 0);
     EXPECT_EQ(changed(), 0);
+    EXPECT_EQ(G_drawQueueOverflows, overflows + 2);
     DC->flush();
     expectOnlyRect(49, 49, 3, 3, BLUE);
 }

@@ -177,12 +177,15 @@ TEST_F(EnemiesArrayTest, KillsOfOneFrameAreRecordedInSlotOrder) {
 TEST_F(EnemiesArrayTest, AddIsRefusedWhenEverySlotHoldsAnActiveProp) {
     for (int slot = 0; slot < ENEMY_SLOTS; ++slot) place(slot, ENEMY_SOLID_PROP);
     enemies().currentEnemy = 5;
+    const int refused = G_enemiesRefused;
     EXPECT_EQ(add(), nullptr);
     EXPECT_EQ(enemies().currentEnemy, 5);
+    EXPECT_EQ(G_enemiesRefused, refused + 1);
     // The last free slot is found even a whole turn away.
     enemies().data[4].deactivate();
     EXPECT_EQ(slotOf(add()), 4);
     EXPECT_EQ(enemies().currentEnemy, 5);
+    EXPECT_EQ(G_enemiesRefused, refused + 1);
 }
 
 }  // namespace

@@ -61,10 +61,14 @@ void ProgramRun::writeConfig(const std::vector<int>& bytes) const {
     for (int b : bytes) file.put(static_cast<char>(b));
 }
 
-std::vector<std::string> ProgramRun::linesStartingWith(const std::string& prefix) const {
-    std::istringstream lines(output);
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
     std::vector<std::string> found;
     for (std::string line; std::getline(lines, line);)
         if (line.rfind(prefix, 0) == 0) found.push_back(line);
     return found;
+}
+
+std::vector<std::string> ProgramRun::linesStartingWith(const std::string& prefix) const {
+    return ::linesStartingWith(output, prefix);
 }

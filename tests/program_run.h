@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// The lines of text that start with prefix, in order.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
+
 // A key script of taps at a steady pace; the menu and the title loop poll every virtual
 // millisecond or two.
 class Keys {

@@ -22,7 +22,8 @@ void onDeadline(uint32_t now) {
 int runCommand(int argc, char** argv) {
     if (!startHeadlessRun(argc, argv,
                           "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... "
-                          "[--hash-every N] [--max-ms MS] [--trace] [--exit-after-game]",
+                          "[--hash-every N] [--hash-at FRAME]... [--max-ms MS] [--trace] "
+                          "[--exit-after-game] [--pool-report]",
                           onDeadline))
         return EXIT_USAGE;
     char name[] = "velmora";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bosses/boss_enemy.h"
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/headless.h"
@@ -53,6 +54,7 @@ void tracePhase() {
     if (phase == G_lastPhase) return;
     G_lastPhase = phase;
     line("phase %d", phase);
+    if (phase == PHASE_BOSS_FIGHT) line("boss %d", Level::be->id);
 }
 
 // Only a completed chain raises the count; a broken one drops it without a line.

@@ -11,6 +11,7 @@
 #include "tools/dev/frame_png.h"
 #include "tools/dev/game_trace.h"
 #include "tools/dev/key_script.h"
+#include "tools/dev/pool_report.h"
 
 namespace {
 
@@ -22,10 +23,12 @@ struct Shot {
 struct RunOptions {
     const char* script = nullptr;
     std::vector<Shot> shots;
+    std::vector<uint32_t> hashAt;
     uint32_t hashEvery = 0;
     uint32_t maxMs = 0;
     bool trace = false;
     bool exitAfterGame = false;
+    bool poolReport = false;
 };
 
 // The backend reads both while the run lasts.
@@ -58,12 +61,18 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             options->shots.push_back(shot);
         } else if (!strcmp(arg, "--hash-every") && hasValue) {
             if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
+        } else if (!strcmp(arg, "--hash-at") && hasValue) {
+            uint32_t frame = 0;
+            if (!parseNumber(argv[++i], &frame) || !frame) return false;
+            options->hashAt.push_back(frame);
         } else if (!strcmp(arg, "--max-ms") && hasValue) {
             if (!parseNumber(argv[++i], &options->maxMs)) return false;
         } else if (!strcmp(arg, "--trace")) {
             options->trace = true;
         } else if (!strcmp(arg, "--exit-after-game")) {
             options->exitAfterGame = true;
+        } else if (!strcmp(arg, "--pool-report")) {
+            options->poolReport = true;
         } else if (arg[0] != '-' && !options->script) {
             options->script = arg;
         } else {
@@ -73,9 +82,16 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
     return options->script != nullptr;
 }
 
+bool hashWanted(const RunOptions& options, uint32_t number) {
+    if (options.hashEvery && number % options.hashEvery == 0) return true;
+    for (uint32_t frame : options.hashAt)
+        if (frame == number) return true;
+    return false;
+}
+
 void onFrame(const uint16_t* frame, uint32_t number, void* context) {
     const RunOptions& options = *static_cast<const RunOptions*>(context);
-    if (options.hashEvery && number % options.hashEvery == 0)
+    if (hashWanted(options, number))
         printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
     for (const Shot& shot : options.shots)
         if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
@@ -92,6 +108,7 @@ bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler 
     if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline)) return false;
     headlessSetFrameSink(onFrame, &G_options);
     installGameTrace(G_options.trace, G_options.exitAfterGame);
+    if (G_options.poolReport) installPoolReport();
     return true;
 }
 

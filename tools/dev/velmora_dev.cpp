@@ -4,6 +4,7 @@
 #include "tools/dev/dev_assets.h"
 #include "tools/dev/dev_bench.h"
 #include "tools/dev/dev_compare_window.h"
+#include "tools/dev/dev_keys.h"
 #include "tools/dev/dev_level.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
@@ -18,8 +19,8 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"assets", assetsCommand}, {"bench", benchCommand}, {"compare-window", compareWindowCommand},
-    {"level", levelCommand},   {"run", runCommand},     {"scene", sceneCommand},
-    {"sheet", sheetCommand},
+    {"keys", keysCommand},     {"level", levelCommand}, {"run", runCommand},
+    {"scene", sceneCommand},   {"sheet", sheetCommand},
 };
 
 int usage() {
