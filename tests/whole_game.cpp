@@ -57,9 +57,12 @@ std::vector<TraceEntry> traceEntries(const std::vector<std::string>& trace) {
 
 std::vector<std::string> traceEvents(const std::vector<std::string>& trace) {
     std::vector<std::string> events;
+    // The game's course only: continues, chains, lasers and the playfield come and go with play.
+    static const char* const course[] = {"game-start", "phase ", "boss "};
     for (const TraceEntry& entry : traceEntries(trace)) {
-        if (entry.event == CONTINUE) continue;
-        events.push_back(entry.event.rfind(GAME_END, 0) == 0 ? GAME_END : entry.event);
+        if (entry.event.rfind(GAME_END, 0) == 0) events.push_back(GAME_END);
+        for (const char* prefix : course)
+            if (entry.event.rfind(prefix, 0) == 0) events.push_back(entry.event);
     }
     return events;
 }
