@@ -8,7 +8,7 @@
 #include "shell/frame_stages.h"
 #include "shell/game_loop.h"
 #include "shell/settings.h"
-#include "tests/game_fixture.h"
+#include "tests/play_game_fixture.h"
 #include "tests/script_stream.h"
 #include "tools/dev/side_by_side.h"
 
@@ -61,30 +61,16 @@ const FrameStageHooks watcher = {watchStage};
 
 // A game played in this process with every hot path checked against its straightforward form
 // on every frame.
-class HotPathsGame : public GameTest {
+class HotPathsGame : public InProcessGame {
 protected:
-    std::vector<KeyEvent> keys;
-    const int* savedStream = nullptr;
-
     void SetUp() override {
-        GameTest::SetUp();
-        for (int id = 0; id < BOSS_IMAGE_COUNT; ++id) bossImage_entries[id] = bossImageSources[id];
-        for (int id = 0; id < BG_IMAGE_COUNT; ++id) bgImage_entries[id] = bgImageSources[id];
-        initExplosionEngine();
-        setDefaultBindings();
-        savedStream = Level::stream;
+        InProcessGame::SetUp();
         G_watch = Watch();
         G_frameStageHooks = &watcher;
     }
     void TearDown() override {
         G_frameStageHooks = nullptr;
-        Level::stream = savedStream;
-        deinitExplosionEngine();
-        GameTest::TearDown();
-    }
-    void key(uint32_t down, uint32_t up, uint16_t scancode) {
-        keys.push_back({down, scancode, true});
-        keys.push_back({up, scancode, false});
+        InProcessGame::TearDown();
     }
     // Fire held throughout, the ship weaving and switching polarity, power released twice.
     void playUntil(uint32_t escapeMs) {
@@ -97,11 +83,7 @@ protected:
         key(escapeMs / 3, escapeMs / 3 + 50, G_fragmentKey);
         key(2 * escapeMs / 3, 2 * escapeMs / 3 + 50, G_fragmentKey);
         key(escapeMs, escapeMs + 300, KEY_ESCAPE);
-        std::sort(keys.begin(), keys.end(),
-                  [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
-        headlessSetScript(keys.data(), static_cast<int>(keys.size()));
-        updateKeys();
-        playGame();
+        playWithKeys();
     }
     void expectSameAsReference(int minimumFrames) {
         EXPECT_GE(G_watch.frames, minimumFrames);

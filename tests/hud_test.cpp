@@ -4,9 +4,9 @@
 
 #include "bosses/boss_enemy.h"
 #include "platform/draw.h"
-#include "shell/input.h"
 #include "shell/battle_report.h"
 #include "shell/hud.h"
+#include "shell/input.h"
 #include "tests/game_fixture.h"
 
 namespace {

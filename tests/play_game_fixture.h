@@ -44,24 +44,21 @@ inline void onPlayEnd(int) {
 }
 inline const GameObserver G_playRecorder = {onPlayStart, onPlayFrame, onPlayContinue, onPlayEnd};
 
-// A whole game in this process, on a small level of its own, with scripted keys.
-class PlayGameTest : public GameTest {
+// A game played in this process with scripted keys, on the real images.
+class InProcessGame : public GameTest {
 protected:
-    ScriptStreamBuilder level;
     std::vector<KeyEvent> keys;
     const int* savedStream = nullptr;
 
     void SetUp() override {
         GameTest::SetUp();
         for (int id = 0; id < BOSS_IMAGE_COUNT; ++id) bossImage_entries[id] = bossImageSources[id];
+        for (int id = 0; id < BG_IMAGE_COUNT; ++id) bgImage_entries[id] = bgImageSources[id];
         initExplosionEngine();
         setDefaultBindings();
         savedStream = Level::stream;
-        G_record = PlayRecord();
-        G_gameObserver = &G_playRecorder;
     }
     void TearDown() override {
-        G_gameObserver = nullptr;
         Level::stream = savedStream;
         deinitExplosionEngine();
         GameTest::TearDown();
@@ -70,14 +67,34 @@ protected:
         keys.push_back({down, scancode, true});
         keys.push_back({up, scancode, false});
     }
-    void play() {
+    // Plays one game to its end with the keys given so far.
+    void playWithKeys() {
         std::sort(keys.begin(), keys.end(),
                   [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
         headlessSetScript(keys.data(), static_cast<int>(keys.size()));
         updateKeys();
+        playGame();
+    }
+};
+
+// A whole game on a small level of its own, its events recorded.
+class PlayGameTest : public InProcessGame {
+protected:
+    ScriptStreamBuilder level;
+
+    void SetUp() override {
+        InProcessGame::SetUp();
+        G_record = PlayRecord();
+        G_gameObserver = &G_playRecorder;
+    }
+    void TearDown() override {
+        G_gameObserver = nullptr;
+        InProcessGame::TearDown();
+    }
+    void play() {
         level.command(CODE_WAIT, {1000000});
         level.endOfGame();
         Level::stream = level.data();
-        playGame();
+        playWithKeys();
     }
 };
