@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -89,6 +92,32 @@ TEST(GameKeys, PlaysEveryActionWithPressesThatAlternate) {
     for (const char* key : {"I", "O", "P", "M", "W", "A", "S", "D", "Return"})
         EXPECT_GT(presses[scancode(key)], 1) << key;
     EXPECT_EQ(presses.count(scancode("Escape")), 0u) << "never leaves the game";
+}
+
+// The continue prompt ignores every key but Enter: a pause press that fits between two Enter
+// presses can be lost there, and every later pause pair then pauses the game instead of
+// resuming it.
+TEST(GameKeys, PausePressesOutlastTheContinuePromptsWait) {
+    const std::vector<KeyEvent> events = parse(gameKeyScript(1, 7));
+    const int enter = scancode("Return");
+    const int pause = scancode("M");
+    const uint32_t gameStart = 2000;
+    uint32_t lastEnter = 0;
+    uint32_t longestWait = 0;  // from one Enter release to the next press
+    uint32_t pausePressed = 0;
+    uint32_t shortestPause = UINT32_MAX;
+    for (const KeyEvent& e : events) {
+        if (e.ms < gameStart) continue;
+        if (e.scancode == enter && e.down && lastEnter)
+            longestWait = std::max(longestWait, e.ms - lastEnter);
+        if (e.scancode == enter && !e.down) lastEnter = e.ms;
+        if (e.scancode == pause && e.down) pausePressed = e.ms;
+        if (e.scancode == pause && !e.down)
+            shortestPause = std::min(shortestPause, e.ms - pausePressed);
+    }
+    ASSERT_GT(longestWait, 0u);
+    ASSERT_NE(shortestPause, UINT32_MAX);
+    EXPECT_GT(shortestPause, longestWait);
 }
 
 std::string runDev(const std::string& arguments, int* status) {

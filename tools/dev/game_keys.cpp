@@ -22,7 +22,13 @@ constexpr uint32_t PLAY_DELAY = 1300;
 // A game frame samples the keys once every 17 ms or so, the pause screen once every 100 ms:
 // every hold is long enough to be seen by either.
 constexpr uint32_t TAP_HOLD = 60;
-constexpr uint32_t PAUSE_TAP_HOLD = 200;
+// The continue prompt reads nothing but Enter, so it waits at most until the next Enter.
+constexpr uint32_t CONTINUE_GAP_MIN = 500;
+constexpr uint32_t CONTINUE_GAP_MAX = 900;
+// A pause press held longer than that wait always reaches a game frame or the pause screen:
+// one press lost inside a prompt would turn every later pause pair inside out, the game
+// then standing paused between pairs.
+constexpr uint32_t PAUSE_TAP_HOLD = CONTINUE_GAP_MAX + 2 * TAP_HOLD;
 
 struct Event {
     uint32_t ms;
@@ -65,10 +71,10 @@ struct Rhythm {
 };
 
 const Rhythm RHYTHMS[] = {
-    {"I", 2000, 8000, 100, 500},               // fire, with short breaks
-    {"O", TAP_HOLD, TAP_HOLD, 300, 3000},      // switch polarity
-    {"P", TAP_HOLD, TAP_HOLD, 2000, 10000},    // release power
-    {"Return", TAP_HOLD, TAP_HOLD, 500, 900},  // answers the continue prompt
+    {"I", 2000, 8000, 100, 500},                                         // fire, with short breaks
+    {"O", TAP_HOLD, TAP_HOLD, 300, 3000},                                // switch polarity
+    {"P", TAP_HOLD, TAP_HOLD, 2000, 10000},                              // release power
+    {"Return", TAP_HOLD, TAP_HOLD, CONTINUE_GAP_MIN, CONTINUE_GAP_MAX},  // the continue prompt
 };
 
 // Flying: one stretch at a time, still or in one of the eight directions.
