@@ -5,6 +5,7 @@
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "level/level_stream.h"
+#include "level/script_format.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/fixed.h"
@@ -18,11 +19,6 @@ const int* Level::stream = levelStream;
 
 namespace {
 
-constexpr int ITEM_COMMAND = -1;
-constexpr int ITEM_END_OF_GAME = -2;
-constexpr int ITEM_BATTLE_REPORT = -3;
-constexpr int ENEMY_RECORD_SIZE = 9;
-constexpr int COMMAND_COUNT = 17;
 constexpr int CHAPTER_BLACKOUT_MS = 1000;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int ALARM_NOT_STARTED = -2;

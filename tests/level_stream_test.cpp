@@ -18,23 +18,10 @@
 
 #include "assets/images.h"
 #include "level/level_stream.h"
+#include "level/script_format.h"
 #include "platform/types.h"
 
 namespace {
-
-constexpr int COMMAND = -1;
-constexpr int END_OF_GAME = -2;
-constexpr int BATTLE_REPORT = -3;
-constexpr int RECORD_SIZE = 9;
-
-constexpr int CODE_WAVE_RESET = 0;
-constexpr int CODE_WAIT = 2;
-constexpr int CODE_SKIP_IF_WAVE_OLD = 5;
-constexpr int CODE_SKIP_IF_LATE = 6;
-constexpr int CODE_LOOP = 7;
-constexpr int CODE_WAIT_CLEARED = 8;
-constexpr int CODE_BACKGROUND = 9;
-constexpr int CODE_JOINT = 14;
 
 // Enemy record fields.
 constexpr int F_X = 0, F_Y = 1, F_HP = 2, F_IMAGE = 3, F_PATTERN = 4, F_POLARITY = 5, F_TYPE = 8;
@@ -44,9 +31,10 @@ struct Item {
     int size;  // integers in the item
     int first() const { return levelStream[pos]; }
     bool isRecord() const {
-        return first() != COMMAND && first() != END_OF_GAME && first() != BATTLE_REPORT;
+        return first() != ITEM_COMMAND && first() != ITEM_END_OF_GAME &&
+               first() != ITEM_BATTLE_REPORT;
     }
-    bool isCommand() const { return first() == COMMAND; }
+    bool isCommand() const { return first() == ITEM_COMMAND; }
     int code() const { return levelStream[pos + 2]; }
     int arg(int k) const { return levelStream[pos + 3 + k]; }
     int argCount() const { return size - 3; }
@@ -62,14 +50,14 @@ std::vector<Item> walkStream() {
     int pos = 0;
     while (pos < levelStreamLength) {
         const int v = levelStream[pos];
-        int size = RECORD_SIZE;
-        if (v == COMMAND) size = pos + 1 < levelStreamLength ? levelStream[pos + 1] + 2 : 0;
-        if (v == END_OF_GAME || v == BATTLE_REPORT) size = 1;
-        EXPECT_TRUE(v != COMMAND || size >= 3) << "command without a code at " << pos;
+        int size = ENEMY_RECORD_SIZE;
+        if (v == ITEM_COMMAND) size = pos + 1 < levelStreamLength ? levelStream[pos + 1] + 2 : 0;
+        if (v == ITEM_END_OF_GAME || v == ITEM_BATTLE_REPORT) size = 1;
+        EXPECT_TRUE(v != ITEM_COMMAND || size >= 3) << "command without a code at " << pos;
         EXPECT_LE(pos + size, levelStreamLength) << "item at " << pos << " runs past the end";
         if (size < 1 || pos + size > levelStreamLength) break;
         items.push_back({pos, size});
-        if (v == END_OF_GAME) break;
+        if (v == ITEM_END_OF_GAME) break;
         pos += size;
     }
     return items;
@@ -102,7 +90,7 @@ std::vector<Stretch> stretches(const std::vector<Item>& items) {
 std::string describe(const Item& item) {
     if (!item.isCommand()) return std::to_string(item.first());
     int shown = item.argCount();
-    if (item.code() == CODE_BACKGROUND) shown = 1;
+    if (item.code() == CODE_ADD_BACKGROUND) shown = 1;
     if (item.code() == CODE_JOINT) shown = 2;
     std::string text = std::to_string(item.code());
     for (int k = 0; k < shown; ++k) text += (k ? "," : "(") + std::to_string(item.arg(k));
@@ -228,7 +216,7 @@ protected:
 
 TEST_F(ShippedLevel, WalkEndsOnTheEndOfGameMarkerAsTheLastInteger) {
     ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.back().first(), END_OF_GAME);
+    EXPECT_EQ(items.back().first(), ITEM_END_OF_GAME);
     EXPECT_EQ(items.back().pos, levelStreamLength - 1);
     EXPECT_EQ(levelStreamLength, 6396);
     int records = 0;
@@ -278,7 +266,7 @@ TEST_F(ShippedLevel, LayersUseTheirScrollSettings) {
         {12, 0, 120, 200, 256, 1}};
     std::vector<std::vector<int>> got;
     for (const Item& item : items) {
-        if (!item.is(CODE_BACKGROUND)) continue;
+        if (!item.is(CODE_ADD_BACKGROUND)) continue;
         got.emplace_back();
         for (int k = 0; k < item.argCount(); ++k) got.back().push_back(item.arg(k));
     }

@@ -17,12 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "level/script_format.h"
 
-// First integers of the three kinds of item that are not enemy records.
-constexpr int COMMAND_MARK = -1;
-constexpr int END_OF_GAME_MARK = -2;
-constexpr int BATTLE_REPORT_MARK = -3;
+namespace {
 
 constexpr int WAVE_SHIP_LIMIT = 500;
 constexpr int LAST_IMAGE_ID = 104;
@@ -87,37 +84,43 @@ const std::vector<ItemKind>& itemKinds() {
           number("image", 0, LAST_IMAGE_ID), word("pattern", patternNames()),
           word("polarity", {"light", "shadow"}), word("rotate", {"no", "yes"}),
           number("fireback", 0, MAX_AMOUNT), word("type", {"ship", "solid", "destructible"})}},
-        {"wave-reset", 0, {}},
-        {"camera-path", 1, {number("path", 0, LAST_CAMERA_PATH)}},
-        {"wait", 2, {number("frames", 0, MAX_TIME)}},
-        {"wait-timer", 3, {number("time", 0, MAX_TIME)}, Wait::REREAD},
+        {"wave-reset", CODE_WAVE_RESET, {}},
+        {"camera-path", CODE_CAMERA_PATH, {number("path", 0, LAST_CAMERA_PATH)}},
+        {"wait", CODE_WAIT, {number("frames", 0, MAX_TIME)}},
+        {"wait-timer", CODE_WAIT_TIMER, {number("time", 0, MAX_TIME)}, Wait::REREAD},
         {"wait-camera",
-         4,
+         CODE_WAIT_CAMERA,
          {number("x", -MAX_COORDINATE, MAX_COORDINATE),
           number("y", -MAX_COORDINATE, MAX_COORDINATE)},
          Wait::REREAD},
-        {"skip-if-wave-old", 5, {number("time", 0, MAX_TIME), number("count", 0, MAX_AMOUNT)}},
-        {"skip-if-late", 6, {number("time", 0, MAX_TIME), number("count", 0, MAX_AMOUNT)}},
-        {"loop", 7, {number("until", 0, MAX_TIME), number("count", 1, MAX_AMOUNT)}},
-        {"wait-cleared", 8, {}, Wait::REREAD},
+        {"skip-if-wave-old",
+         CODE_SKIP_IF_WAVE_OLD,
+         {number("time", 0, MAX_TIME), number("count", 0, MAX_AMOUNT)}},
+        {"skip-if-late",
+         CODE_SKIP_IF_LATE,
+         {number("time", 0, MAX_TIME), number("count", 0, MAX_AMOUNT)}},
+        {"loop", CODE_LOOP, {number("until", 0, MAX_TIME), number("count", 1, MAX_AMOUNT)}},
+        {"wait-cleared", CODE_WAIT_WAVE_CLEARED, {}, Wait::REREAD},
         {"background",
-         9,
+         CODE_ADD_BACKGROUND,
          {number("id", 0, LAST_BACKGROUND_ID), number("x", -MAX_COORDINATE, MAX_COORDINATE),
           number("y", -MAX_COORDINATE, MAX_COORDINATE), number("parallax", 0, MAX_AMOUNT),
           number("step", 0, MAX_AMOUNT), number("handler", 0, LAST_HANDLER)}},
-        {"clear-backgrounds", 10, {}},
-        {"music", 11, {number("first", 0, LAST_MUSIC_ID), number("loop", 0, LAST_MUSIC_ID)}},
-        {"chapter", 12, {number("chapter", 0, LAST_CHAPTER)}},
-        {"intro", 13, {number("title", 0, LAST_TITLE_INDEX)}},
+        {"clear-backgrounds", CODE_CLEAR_BACKGROUNDS, {}},
+        {"music",
+         CODE_MUSIC,
+         {number("first", 0, LAST_MUSIC_ID), number("loop", 0, LAST_MUSIC_ID)}},
+        {"chapter", CODE_CHAPTER_CHANGE, {number("chapter", 0, LAST_CHAPTER)}},
+        {"intro", CODE_CHAPTER_INTRO, {number("title", 0, LAST_TITLE_INDEX)}},
         {"joint",
-         14,
+         CODE_JOINT,
          {number("child", 0, WAVE_SHIP_LIMIT - 1), number("parent", 0, WAVE_SHIP_LIMIT - 1),
           number("x", -MAX_COORDINATE, MAX_COORDINATE),
           number("y", -MAX_COORDINATE, MAX_COORDINATE), word("dies", {"no", "yes"})}},
-        {"boss", 15, {number("boss", 0, LAST_BOSS_ID)}},
-        {"debug-dump", 16, {}},
-        {"battle-report", BATTLE_REPORT_MARK, {}},
-        {"end-of-game", END_OF_GAME_MARK, {}},
+        {"boss", CODE_BOSS, {number("boss", 0, LAST_BOSS_ID)}},
+        {"debug-dump", CODE_DEBUG_DUMP, {}},
+        {"battle-report", ITEM_BATTLE_REPORT, {}},
+        {"end-of-game", ITEM_END_OF_GAME, {}},
     };
     return kinds;
 }
@@ -236,7 +239,7 @@ public:
         }
         if (!check(kind, values, error)) return false;
         items.push_back({&kind, encode(kind, values), line, text});
-        ended = kind.code == END_OF_GAME_MARK;
+        ended = kind.code == ITEM_END_OF_GAME;
         return true;
     }
 
@@ -254,7 +257,7 @@ private:
 
     bool checkEnemy(const std::vector<int>& values, std::string& error) {
         const int x = values[ENEMY_X];
-        if (x == COMMAND_MARK || x == END_OF_GAME_MARK || x == BATTLE_REPORT_MARK) {
+        if (x == ITEM_COMMAND || x == ITEM_END_OF_GAME || x == ITEM_BATTLE_REPORT) {
             error = "x " + std::to_string(x) + " would read as a command or marker";
             return false;
         }
@@ -302,7 +305,7 @@ private:
     static std::vector<int> encode(const ItemKind& kind, const std::vector<int>& values) {
         if (kind.code == ENEMY_RECORD) return values;
         if (kind.code < 0) return {kind.code};
-        std::vector<int> ints = {COMMAND_MARK, static_cast<int>(values.size()) + 1, kind.code};
+        std::vector<int> ints = {ITEM_COMMAND, static_cast<int>(values.size()) + 1, kind.code};
         ints.insert(ints.end(), values.begin(), values.end());
         return ints;
     }
