@@ -3,6 +3,17 @@
 # VELMORA_GENERATED_SOURCES (compiled-in data) or VELMORA_SFX_OUTPUTS (files under sfx/); the
 # desktop icon is a target of its own.
 set(VELMORA_SFX_OUTPUTS "")
+
+# One source file through one generator into one output file.
+function(velmora_generate tool source output comment)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${tool} ${source} ${output}
+        DEPENDS ${tool} ${source}
+        COMMENT "${comment}"
+        VERBATIM)
+endfunction()
+
 include(${CMAKE_SOURCE_DIR}/assets/font/font.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/images/images.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/sounds/sounds.cmake OPTIONAL)

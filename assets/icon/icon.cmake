@@ -1,10 +1,5 @@
 # The desktop icon: the light ship enlarged 4x on a transparent 128x128 canvas.
 set(VELMORA_ICON_SOURCE ${CMAKE_SOURCE_DIR}/assets/images/player/ship_light.png)
 set(VELMORA_ICON ${CMAKE_BINARY_DIR}/velmora.png)
-add_custom_command(
-    OUTPUT ${VELMORA_ICON}
-    COMMAND velmora-icongen ${VELMORA_ICON_SOURCE} ${VELMORA_ICON}
-    DEPENDS velmora-icongen ${VELMORA_ICON_SOURCE}
-    COMMENT "Making the desktop icon"
-    VERBATIM)
+velmora_generate(velmora-icongen ${VELMORA_ICON_SOURCE} ${VELMORA_ICON} "Making the desktop icon")
 add_custom_target(velmora_icon ALL DEPENDS ${VELMORA_ICON})
