@@ -168,8 +168,21 @@ void drawPolygon(uint16_t colour, int n, ...) {
     free(corners);
 }
 
+// Only the rows and columns on the screen are visited, and the squares are summed in 64 bits,
+// so no radius an int can hold overflows or takes long.
 void fillCircle(int x, int y, int r, uint16_t colour) {
-    fillEllipse(x, y, r, r, colour);
+    const int64_t r2 = static_cast<int64_t>(r) * r;
+    const int64_t top = std::max<int64_t>(static_cast<int64_t>(y) - r, 0);
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + r, SCREEN_H - 1);
+    const int64_t left = std::max<int64_t>(static_cast<int64_t>(x) - r, 0);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + r, SCREEN_W - 1);
+    for (int64_t py = top; py <= bottom; ++py) {
+        const int64_t dy = py - y;
+        for (int64_t px = left; px <= right; ++px) {
+            const int64_t dx = px - x;
+            if (dx * dx + dy * dy <= r2) setPixelUnsafe(px, py, colour);
+        }
+    }
 }
 
 void fillEllipse(int x, int y, int rx, int ry, uint16_t colour) {

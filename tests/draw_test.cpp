@@ -244,6 +244,26 @@ TEST_F(DrawTest, DiscsAndEllipses) {
     EXPECT_EQ(frame, ellipse);
 }
 
+// Large discs whose edge crosses the screen, against the disc's own rule on every pixel.
+TEST_F(DrawTest, LargeDiscsKeepToTheirRadius) {
+    const struct {
+        int x, y, r;
+    } cases[] = {{-100, 120, 216}, {-200, -100, 300}, {400, 300, 216}, {160, 120, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r " << c.r);
+        clear();
+        fillCircle(c.x, c.y, c.r, INK);
+        const int64_t r2 = int64_t(c.r) * c.r;
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; ++x) {
+                const int64_t dx = x - c.x, dy = y - c.y;
+                wrong += (at(x, y) == INK) != (dx * dx + dy * dy <= r2);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(DrawTest, SpritesDrawClippedAndSkipTransparency) {
     const struct {
         int x, y;
