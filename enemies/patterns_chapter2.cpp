@@ -201,11 +201,12 @@ constexpr int STEERING_START_TURN = 32;
 constexpr int STEERING_HOLD = 511;
 constexpr int STEERING_PERIOD = 6;
 
-// One unit towards the rotation that points the beam at the ship, the shorter way round.
+// One unit towards the rotation that points the beam at the ship, the shorter way round. Angles
+// count modulo a turn, so a rotation a whole turn from the target is already on it.
 void steerTowardsShip(Enemy* e) {
-    const int target = rotationFacing(aimAtShip(e));
-    if (e->rotation == target) return;
-    e->rotation += ((e->rotation - target) & ANGLE_LOW_BITS) > ANGLE_LEFT ? 1 : -1;
+    const int offset = (e->rotation - rotationFacing(aimAtShip(e))) & ANGLE_LOW_BITS;
+    if (offset == 0) return;
+    e->rotation += offset > ANGLE_LEFT ? 1 : -1;
 }
 
 // --- Formations about the screen's middle (2_8 to 2_11, 2_23, 2_34). ---
