@@ -12,13 +12,15 @@ bool onScreen(int x, int y) {
     return x >= 0 && x <= toFixed(SCREEN_W) && y >= 0 && y <= toFixed(SCREEN_H);
 }
 
-// Closes the gap so that the projectiles in play stay packed in the order they came.
+// Closes the gap so that the projectiles in play stay packed in the order they came; false when
+// there was nothing at i to remove.
 template <typename T>
-void removePacked(T* slots, int& count, int i) {
-    if (i < 0 || i >= count) return;
+bool removePacked(T* slots, int& count, int i) {
+    if (i < 0 || i >= count) return false;
     --count;
     slots[i].deactivate();
     for (int j = i; j < count; ++j) slots[j] = slots[j + 1];
+    return true;
 }
 
 template <typename T>
@@ -63,8 +65,7 @@ void BulletArray::fire_laser(Enemy* origin, bool polarity, int angleOffset) {
 }
 
 void BulletArray::deactivate(int i, bool withSound) {
-    removePacked(data, bulletCount, i);
-    if (withSound) playSound(SOUND_IMPACT);
+    if (removePacked(data, bulletCount, i) && withSound) playSound(SOUND_IMPACT);
 }
 
 void BulletArray::deactivate_fragment(int i) {

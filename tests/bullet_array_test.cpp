@@ -189,14 +189,17 @@ TEST_F(PoolTest, RemovalCopiesEveryFieldOfTheBulletsItMoves) {
     EXPECT_EQ(b.camRel, 2);
 }
 
-TEST_F(PoolTest, IndexOutsideTheCountRemovesNothing) {
+TEST_F(PoolTest, IndexOutsideTheCountRemovesNothingAndIsSilent) {
     for (int i = 0; i < 3; ++i) addAt(i);
-    pool().deactivate(3, false);
-    pool().deactivate(-1, false);
+    for (bool withSound : {false, true}) {
+        pool().deactivate(3, withSound);
+        pool().deactivate(-1, withSound);
+    }
     EXPECT_EQ(bulletXs(), (std::vector<int>{0, 1, 2}));
     pool().clear();
-    pool().deactivate(0, false);
+    pool().deactivate(0, true);
     EXPECT_EQ(pool().bulletCount, 0);
+    EXPECT_EQ(played(SOUND_IMPACT), 0);
 }
 
 TEST_F(PoolTest, FragmentsAndHomingBulletsAreRemovedInOrderToo) {
