@@ -44,8 +44,11 @@ constexpr int BOSS_EXPLOSION_PARTICLES = 500;
 constexpr int BONUS_PER_SECOND = 10000;
 constexpr int NO_ALARM_YET = -2;
 constexpr int NO_CHANNEL = -1;
-// When the alarm cannot play, the warning still lasts as long as the alarm would (3.5 s).
-constexpr int ALARM_FRAMES = 210;
+// When the alarm cannot play, the warning still lasts as long as the alarm would: its 3.5 s in
+// whole frame slots.
+constexpr int ALARM_MS = 3500;
+constexpr int FRAME_SLOT_MS = 1000 / FRAME_RATE;
+constexpr int ALARM_FRAMES = (ALARM_MS + FRAME_SLOT_MS - 1) / FRAME_SLOT_MS;
 
 const char* const string_continue = "Continue ? (Enter/Esc : yes/no)";
 const char* const string_paused = "Paused";

@@ -120,7 +120,7 @@ TEST_P(BrokenSoundsAtTheBoss, WarningGivesWayToTheFight) {
         EXPECT_GT(G_record.warningFrames, 0);
     } else {
         EXPECT_NE(output.find("Error happened : "), std::string::npos);
-        EXPECT_NEAR(G_record.warningFrames, 210, 2) << "as long as the alarm would play";
+        EXPECT_NEAR(G_record.warningFrames, 3500 / 16, 2) << "as long as the alarm would play";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/screen.h"
 #include "tests/play_game_fixture.h"
 
 namespace {
@@ -45,17 +46,25 @@ TEST_F(PlayGameTest, EscapeDuringAPauseEndsTheGame) {
     EXPECT_EQ(G_record.gamesEnded, 1);
 }
 
-// Without its alarm sound the warning still ends, after the length the alarm would have played.
-TEST_F(PlayGameTest, BossWarningEndsWithoutTheAlarmSound) {
-    freeSoundChunk(sound_entries[SOUND_BOSS_ALERT]);
-    sound_entries[SOUND_BOSS_ALERT] = nullptr;
+// Without its alarm sound the warning still ends, and lasts as long as with it.
+TEST_F(PlayGameTest, BossWarningLastsAsLongWithoutTheAlarmSound) {
     level.command(CODE_BOSS, {0});
     key(6000, 6300, KEY_ESCAPE);
-    testing::internal::CaptureStdout();
     play();
+    const int sounding = G_record.warningFrames;
+    EXPECT_NEAR(sounding, 3500 / 16, 2) << "the alarm plays for 3.5 s";
+
+    wait_no_key_pressed(KEY_ESCAPE);
+    G_record = PlayRecord();
+    freeSoundChunk(sound_entries[SOUND_BOSS_ALERT]);
+    sound_entries[SOUND_BOSS_ALERT] = nullptr;
+    keys.clear();
+    key(headlessNow() + 6000, headlessNow() + 6300, KEY_ESCAPE);
+    testing::internal::CaptureStdout();
+    playWithKeys();
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("Error happened : "), std::string::npos);
-    EXPECT_NEAR(G_record.warningFrames, 210, 2);
+    EXPECT_NEAR(G_record.warningFrames, sounding, 1);
 }
 
 }  // namespace
