@@ -36,12 +36,6 @@ void replace(T*& object) {
     object = new T();
 }
 
-template <typename T>
-void release(T*& object) {
-    delete object;
-    object = nullptr;
-}
-
 void (*const chapterIntros[])() = {Level::intro1, Level::intro2, Level::intro3, Level::intro4,
                                    Level::intro5};
 constexpr int CHAPTER_COUNT = 5;

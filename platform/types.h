@@ -24,3 +24,10 @@ inline int imageHeight(Image img) {
 inline uint16_t imageTransparent(Image img) {
     return img[2];
 }
+
+// Deletes an object that lives behind a pointer of its own and leaves the pointer null.
+template <typename T>
+void release(T*& object) {
+    delete object;
+    object = nullptr;
+}

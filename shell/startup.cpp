@@ -147,7 +147,11 @@ void runTitleLoop() {
     }
 }
 
+// The objects of the whole run, then the window last.
 void shutDown() {
+    release(G_particles);
+    release(DC);
+    deinitExplosionEngine();
     deinitBuffering();
 }
 

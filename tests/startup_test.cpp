@@ -3,10 +3,43 @@
 #include <string>
 #include <vector>
 
+#include "effects/explosion_engine.h"
+#include "effects/particles.h"
+#include "level/drawing_candidates.h"
+#include "level/level.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/screen.h"
 #include "program_run.h"
+#include "shell/assets.h"
+#include "shell/mixer_headless.h"
+#include "shell/sound.h"
+#include "shell/startup.h"
 #include "tools/dev/frame_png.h"
 
 namespace {
+
+// The program itself on the headless backend, left from the title with Escape: what start-up
+// made for the whole run is gone, the frame buffer last.
+TEST(StartUp, ShutdownReleasesWhatTheRunKept) {
+    selectBackend(BACKEND_HEADLESS);
+    headlessReset();
+    headlessMixerReset();
+    const KeyEvent escape[] = {{100, KEY_ESCAPE, true}, {200, KEY_ESCAPE, false}};
+    headlessSetScript(escape, 2);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SDL_main(0, nullptr), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(G_particles, nullptr);
+    EXPECT_EQ(DC, nullptr);
+    for (ExpParticle* particle : explosionArray) ASSERT_EQ(particle, nullptr);
+    EXPECT_EQ(BUFF_BASE_ADDRESS, nullptr);
+    Level::deinit();
+    freeGameLUTs();
+    delete Level::soundSystem;
+    Level::soundSystem = nullptr;
+    headlessMixerReset();
+}
 
 TEST(StartUp, PrintsItsLoadingLinesAndQuitsFromTheTitle) {
     ProgramRun program("startup-lines");
