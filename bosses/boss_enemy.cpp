@@ -62,6 +62,9 @@ void BossEnemy::activate(const BossData* data) {
     damaged = false;
     angle = 0;
     parts.clear();
+    // Each fight starts from the screen's own coordinates and with no wait of the last one.
+    camRel = 0;
+    waitBase = NO_WAIT;
 }
 
 bool BossEnemy::handle() {

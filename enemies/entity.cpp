@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int NO_ANGLE = -1;
-constexpr int NO_WAIT = -1;
 constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
 constexpr double ANGLE_UNITS_PER_RADIAN = (ANGLE_FULL_TURN / 2) / std::numbers::pi;
 
@@ -22,8 +21,6 @@ int angleBetween(Fixed fromX, Fixed fromY, Fixed toX, Fixed toY) {
 }
 
 }  // namespace
-
-int Entity::base = NO_WAIT;
 
 Fixed Entity::getx() {
     return x;
@@ -57,8 +54,8 @@ int Entity::distance2ToXY(Fixed tx, Fixed ty) {
 }
 
 bool Entity::waitFrames(int n) {
-    if (base == NO_WAIT) base = G_gpTimer;
-    const bool done = G_gpTimer - base >= n;
-    if (done) base = NO_WAIT;
+    if (waitBase == NO_WAIT) waitBase = G_gpTimer;
+    const bool done = G_gpTimer - waitBase >= n;
+    if (done) waitBase = NO_WAIT;
     return done;
 }

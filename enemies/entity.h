@@ -31,6 +31,7 @@ public:
     int distance2ToXY(Fixed tx, Fixed ty);
     bool waitFrames(int n);
 
-    // The frame the running wait started on, or -1: one wait for the whole program.
-    static int base;
+    // The frame this entity's running wait started on, or NO_WAIT.
+    static constexpr int NO_WAIT = -1;
+    int waitBase = NO_WAIT;
 };

@@ -50,7 +50,6 @@ class Boss2Test : public BossTest {
 protected:
     void SetUp() override {
         BossTest::SetUp();
-        Entity::base = -1;
         Level::fightingBoss = true;
         start(SECOND_BOSS);
         placeShip(SHIP_X, SHIP_Y, LIGHT);
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override {
         Level::fightingBoss = false;
-        Entity::base = -1;
         BossTest::TearDown();
     }
 

@@ -57,6 +57,9 @@ TEST_F(FrameworkTest, ActivationStartsAFreshFight) {
     b.timeout = 3;
     b.parts.push_back(&enemies().data[0]);
     b.makeHurtable();
+    b.camRel = 2;  // where the first boss fights
+    G_gpTimer = 500;
+    EXPECT_FALSE(b.waitFrames(64));
     b.activate(&data);
     for (int i = 0; i < BOSS_REGISTERS; ++i) EXPECT_EQ(b.getInternal(i), 0) << i;
     EXPECT_EQ(b.timeout, 120);
@@ -67,6 +70,9 @@ TEST_F(FrameworkTest, ActivationStartsAFreshFight) {
     EXPECT_FALSE(b.fighting || b.introStarted || b.damaged || b.isHurtable() || b.active);
     EXPECT_EQ(b.angle, 0);
     EXPECT_TRUE(b.parts.empty());
+    EXPECT_EQ(b.getCamRel(), 0);
+    G_gpTimer = 0;  // the boss command starts the frame count again
+    EXPECT_TRUE(b.waitFrames(0)) << "no wait of the last fight is left running";
 }
 
 TEST(BossDataTest, EachBossGetsItsRowsOfTheTables) {

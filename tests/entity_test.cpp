@@ -20,13 +20,7 @@ Entity placed(int x, int y, int camRel = 0, bool active = true) {
     return e;
 }
 
-class EntityTest : public QueueTest {
-protected:
-    void SetUp() override {
-        QueueTest::SetUp();
-        Entity::base = -1;
-    }
-};
+class EntityTest : public QueueTest {};
 
 TEST_F(EntityTest, AngleCountsQuarterTurnsClockwiseFromRightAndTruncates) {
     const struct {
@@ -97,11 +91,16 @@ TEST_F(EntityTest, WaitFramesEndsAfterNFramesAndRearms) {
     EXPECT_TRUE(self.waitFrames(0));
 }
 
-TEST_F(EntityTest, WaitFramesIsOneWaitForEveryEntity) {
+TEST_F(EntityTest, EachEntityWaitsOnItsOwn) {
     Entity first, second;
     G_gpTimer = 10;
     EXPECT_FALSE(first.waitFrames(5));
+    G_gpTimer = 13;
+    EXPECT_FALSE(second.waitFrames(5));
     G_gpTimer = 15;
+    EXPECT_TRUE(first.waitFrames(5));
+    EXPECT_FALSE(second.waitFrames(5));
+    G_gpTimer = 18;
     EXPECT_TRUE(second.waitFrames(5));
 }
 
