@@ -27,17 +27,26 @@ Image body() {
     return boss2Image(BOSS2_IMAGE_BODY);
 }
 
-Enemy* addPart(Fixed y, int HP, int imageId, int callbackId, bool polarity, bool hasRotation,
-               bool ghost) {
-    return Level::enemiesArray->add(0, y, HP, imageId, callbackId, 0, polarity, hasRotation, 0,
-                                    ghost, ENEMY_ORDINARY);
+// A part the pool has no slot for is made here instead. It is drawn and follows its joint, but
+// the pool never runs, hits or kills it, so the fight goes on and can still run out its clock.
+Enemy G_standInParts[BOSS2_PART_SLOTS];
+
+Enemy* addPart(int slot, Fixed y, int HP, int imageId, int callbackId, bool polarity,
+               bool hasRotation, bool ghost) {
+    Enemy* part = Level::enemiesArray->add(0, y, HP, imageId, callbackId, 0, polarity, hasRotation,
+                                           0, ghost, ENEMY_ORDINARY);
+    if (part) return part;
+    part = &G_standInParts[slot];
+    part->activate(0, y, HP, imageId, callbackId, 0, polarity, hasRotation, 0, ghost,
+                   ENEMY_ORDINARY);
+    return part;
 }
 
 // Hit only where its shield leaves it bare, once the fight is on.
 Enemy* addWeakPoint(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_WEAK_POINT + side];
-    Enemy* part = addPart(0, 2 * boss->HPperBar, IMAGE_NULL, CALLBACK_WEAK_POINT,
-                          boss2SidePolarity(side), false, false);
+    Enemy* part = addPart(BOSS2_LEFT_WEAK_POINT + side, 0, 2 * boss->HPperBar, IMAGE_NULL,
+                          CALLBACK_WEAK_POINT, boss2SidePolarity(side), false, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], 0, 0, IMAGE_MIDDLE, IMAGE_MIDDLE, body(),
                 image_entries[IMAGE_NULL], false);
     part->damageable = false;
@@ -47,8 +56,9 @@ Enemy* addWeakPoint(BossEnemy* boss, int side) {
 // Starts lowered below its weak point; the entrance raises it.
 Enemy* addShield(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_WEAK_POINT + side];
-    Enemy* part = addPart(BOSS2_SHIELD_LOWERED, PART_HP, IMAGE_SHIELD + side, CALLBACK_SHIELD,
-                          boss2SidePolarity(side), false, false);
+    Enemy* part =
+        addPart(BOSS2_LEFT_SHIELD + side, BOSS2_SHIELD_LOWERED, PART_HP, IMAGE_SHIELD + side,
+                CALLBACK_SHIELD, boss2SidePolarity(side), false, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], row[PIVOT_X], row[PIVOT_Y], IMAGE_MIDDLE,
                 IMAGE_MIDDLE, body(), image_entries[IMAGE_SHIELD + side], false);
     part->damageable = false;
@@ -59,7 +69,8 @@ Enemy* addShield(BossEnemy* boss, int side) {
 // Its position is its pivot on the body, so it turns about its shoulder.
 Enemy* addUpperArm(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    Enemy* part = addPart(0, PART_HP, IMAGE_UPPER_ARM + side, CALLBACK_STILL, false, true, false);
+    Enemy* part = addPart(BOSS2_LEFT_UPPER_ARM + side, 0, PART_HP, IMAGE_UPPER_ARM + side,
+                          CALLBACK_STILL, false, true, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], row[PIVOT_X], row[PIVOT_Y], row[PIVOT_X],
                 row[PIVOT_Y], body(), boss2Image(BOSS2_IMAGE_UPPER_ARM + side), false);
     part->damageable = false;
@@ -72,8 +83,8 @@ Enemy* addUpperArm(BossEnemy* boss, int side) {
 Enemy* addForearm(int side, Enemy* upperArm) {
     const int* row = boss2_jointData[BOSS2_ROW_FOREARM + side];
     const int* shoulder = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    Enemy* part =
-        addPart(0, PART_HP, IMAGE_NULL, CALLBACK_STILL, boss2SidePolarity(side), true, true);
+    Enemy* part = addPart(BOSS2_LEFT_FOREARM + side, 0, PART_HP, IMAGE_NULL, CALLBACK_STILL,
+                          boss2SidePolarity(side), true, true);
     part->joint(upperArm, row[JOINT_X], row[JOINT_Y], shoulder[PIVOT_X], shoulder[PIVOT_Y],
                 row[PIVOT_X], row[PIVOT_Y], IMAGE_MIDDLE, IMAGE_MIDDLE,
                 boss2Image(BOSS2_IMAGE_UPPER_ARM + side), boss2Image(BOSS2_IMAGE_FOREARM + side),

@@ -520,6 +520,23 @@ TEST_F(Boss2Test, DiesWithItsSecondWeakPoint) {
     EXPECT_EQ(boss().HP, 0);
 }
 
+// With every slot of the pool held by a prop, no part gets one: the boss still comes on with
+// all its parts drawn, fights, and runs out its clock.
+TEST_F(Boss2Test, APoolFullOfPropsLeavesAFightThatEndsByTheClock) {
+    for (int i = 0; i < ENEMY_SLOTS; ++i)
+        enemyAt(10 + i % 300, 10 + i / 300, LIGHT, 1, ENEMY_SOLID_PROP);
+    const int refused = G_enemiesRefused;
+    for (int i = 0; i < SHIELDS_END + 1; ++i) fullFrame();
+    EXPECT_EQ(G_enemiesRefused, refused + 8);
+    ASSERT_TRUE(boss().fighting);
+    EXPECT_EQ(boss().HP, 1200);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(part(i).isActive()) << i;
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(fullFrame());
+    boss().timeout = 1;
+    timer_load(1, 0);
+    EXPECT_TRUE(fullFrame());
+}
+
 struct Contact {
     int dx;
     int dy;  // pixels from the point 57 pixels above the body's centre
