@@ -320,10 +320,12 @@ void glide(BossEnemy* boss) {
     boss->y = glideAxis(boss->y, dy, HOME_Y);
 }
 
+// The fire of the lost weapon belongs to the transition: the fight resumes without it.
 void pauseThenFight(BossEnemy* boss) {
     if (boss->getInternal(REG_WAIT) >= PAUSE_FRAMES) {
         boss->setInternal(REG_CLOCK, 0);
         boss->setInternal(REG_WAIT, 0);
+        stopExplosionEffect();
         beginFight(boss, LIGHT, transitionInto(boss->currentPattern).rightEscort);
     }
     boss->incInternal(REG_WAIT);

@@ -68,6 +68,11 @@ bool updateExplosionEffect() {
     return finished;
 }
 
+void stopExplosionEffect() {
+    for (ExpParticle* particle : explosionArray) particle->deactivate();
+    explosionGoing = false;
+}
+
 void renderExplosionEffect() {
     if (!explosionGoing) return;
     for (int y = areaToCheck.top; y < areaToCheck.bottom; ++y)

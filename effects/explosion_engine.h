@@ -15,4 +15,6 @@ void initExplosionEngine();
 void deinitExplosionEngine();
 void initExplosionEffect(int x, int y, int count, int ddy);
 bool updateExplosionEffect();
+// Ends the explosion at once: nothing of it is drawn until the next one starts.
+void stopExplosionEffect();
 void renderExplosionEffect();

@@ -222,6 +222,8 @@ TEST_P(Glide, EndsOnTheMiddlePixelThenPausesBeforeTheFight) {
     frame();
     EXPECT_TRUE(boss().fighting) << c.what;
     EXPECT_TRUE(home()) << c.what;
+    EXPECT_FALSE(explosionGoing) << c.what << ": the fire ends with the transition";
+    EXPECT_EQ(activeParticles(), 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
