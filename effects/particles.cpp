@@ -20,7 +20,14 @@ uint16_t dotColour(bool polarity) {
 
 Particles* G_particles = nullptr;
 
-Particles::Particles() : life{}, next(0) {}
+Particles::Particles() {
+    clear();
+}
+
+void Particles::clear() {
+    for (int& l : life) l = 0;
+    next = 0;
+}
 
 void Particles::add(Fixed x, Fixed y, int angle, Fixed speed, bool polarity, int life) {
     speed += std::rand() % SPEED_JITTER_RANGE - SPEED_JITTER_RANGE / 2;

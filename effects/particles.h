@@ -16,6 +16,8 @@ public:
     int next;
 
     Particles();
+    // Every dot gone, as at start-up: a new game shows none of the last one's.
+    void clear();
     void add(Fixed x, Fixed y, int angle, Fixed speed, bool polarity, int life);
     void pulse(Fixed x, Fixed y, bool polarity);
     void handle();

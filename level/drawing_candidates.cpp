@@ -85,7 +85,15 @@ void DrawingCandidate::draw() {
         drawSprite(image, pos.x, pos.y, flash, COLOUR_WHITE);
 }
 
-DrawingCandidates::DrawingCandidates() : camera{0, 0, 0, 0}, count(0), travel(camTrav[0]) {}
+DrawingCandidates::DrawingCandidates() {
+    reset();
+}
+
+void DrawingCandidates::reset() {
+    camera = Camera{0, 0, 0, 0};
+    count = 0;
+    travel = camTrav[0];
+}
 
 void DrawingCandidates::add(Image img, const Rect* rect, bool flash, int cameraMode) {
     DrawingCandidate& slot = claimSlot(*this);

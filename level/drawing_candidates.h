@@ -40,6 +40,8 @@ public:
     CameraTravel travel;
 
     DrawingCandidates();
+    // The camera at rest on the first path, and nothing queued: where every game starts.
+    void reset();
     void add(Image img, const Rect* rect, bool flash, int cameraMode);
     void add(Image img, const Rect* rect, const Rect* centre, int angle, bool flash,
              int cameraMode);

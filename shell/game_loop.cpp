@@ -71,6 +71,24 @@ void stage(FrameStage next) {
     if (G_frameStageHooks) G_frameStageHooks->stageBegins(next);
 }
 
+void resetScoring() {
+    G_score = 0;
+    G_power = START_POWER;
+    G_chainStatus = 0;
+    G_inChainCount = 0;
+    G_maxChain = 0;
+}
+
+// What lives for the whole run (the camera and its path, the playfield, the fire, the dots)
+// starts every game as it started the first.
+void clearWhatTheLastGameLeft() {
+    DC->reset();
+    G_minX = 0;
+    G_maxX = SCREEN_W;
+    stopExplosionEffect();
+    G_particles->clear();
+}
+
 void startGame(GameState* game) {
     Level::init(1);
     game->chainNotifs = new ChainNotif[CHAIN_NOTIFS];
@@ -84,13 +102,9 @@ void startGame(GameState* game) {
         Level::enemiesArray->data[i].deactivate();
         G_killedThisFrame[i] = -1;
     }
-    G_score = 0;
-    G_power = START_POWER;
-    G_chainStatus = 0;
-    G_inChainCount = 0;
+    resetScoring();
     G_gpTimer = 0;
-    G_minX = 0;
-    G_maxX = SCREEN_W;
+    clearWhatTheLastGameLeft();
     notify(&GameObserver::gameStarted);
 }
 

@@ -67,12 +67,16 @@ protected:
         keys.push_back({down, scancode, true});
         keys.push_back({up, scancode, false});
     }
-    // Plays one game to its end with the keys given so far.
-    void playWithKeys() {
+    // Hands the keys given so far to the keyboard.
+    void useKeys() {
         std::sort(keys.begin(), keys.end(),
                   [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
         headlessSetScript(keys.data(), static_cast<int>(keys.size()));
         updateKeys();
+    }
+    // Plays one game to its end with the keys given so far.
+    void playWithKeys() {
+        useKeys();
         playGame();
     }
 };
