@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 declare -A SOURCES=(
     [bmp]="platform/bmp.cpp"
-    [config]="shell/config.cpp shell/settings.cpp"
+    [config]="shell/config.cpp shell/services/settings.cpp"
 )
 # The settings file is seven bytes: longer inputs only repeat the same paths.
 declare -A MAX_LEN=([bmp]=4096 [config]=16)

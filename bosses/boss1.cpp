@@ -8,8 +8,8 @@
 #include "level/level.h"
 #include "platform/fixed.h"
 #include "player/bullet_array.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 Boss1Streams G_boss1Streams = BOSS1_STREAMS_AT_START;
 
@@ -214,7 +214,7 @@ void fireStreams(BossEnemy* boss) {
 int sway(BossEnemy* boss) {
     const int t = boss->getInternal(REG_CLOCK);
     boss->x -= fixcos(t / 2) / 2;
-    boss->angle = fixmul(SWAY_TILT, fixcos(t / 2 - ANGLE_QUARTER_TURN));
+    boss->angle = fixmul(SWAY_TILT, fixsin(t / 2));
     boss->incInternal(REG_CLOCK);
     return boss->getInternal(REG_CLOCK);
 }

@@ -11,8 +11,8 @@
 #include "player/bullet.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void advanceEntrance(BossEnemy* boss) {
 
 void sway(BossEnemy* boss) {
     const int phase = boss->getInternal(BOSS2_REG_SWAY);
-    boss->x = CENTRE_X + SWAY_REACH * fixcos(phase / SWAY_SLOWDOWN - ANGLE_QUARTER_TURN);
+    boss->x = CENTRE_X + SWAY_REACH * fixsin(phase / SWAY_SLOWDOWN);
     boss->incInternal(BOSS2_REG_SWAY);
 }
 

@@ -5,8 +5,8 @@
 #include "level/level.h"
 #include "platform/fixed.h"
 #include "player/bullet_array.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 namespace {
 
@@ -54,8 +54,6 @@ constexpr int ONE_WING_VOLLEYS = 6;
 constexpr int ONE_WING_PASS_REST = 32;
 constexpr int BOTH_WINGS_VOLLEYS = 8;
 constexpr int WING_SPEED = 384;
-
-constexpr int DOWN = 64;
 
 int reg(BossEnemy* boss, int i) {
     return boss->getInternal(i);
@@ -123,9 +121,8 @@ void spiralBurst(BossEnemy* boss) {
     const int speed = (count + SPIRAL_FIRST_SPEED_STEPS) * SPIRAL_SPEED_STEP;
     for (int i = 0; i < SPIRAL_ARMS; ++i) {
         const int a = sign * (reg(boss, BOSS2_REG_PHASE) + ANGLE_QUARTER_TURN * i);
-        fire(bx + sign * reach + SPIRAL_RADIUS * fixcos(a),
-             by + SPIRAL_RADIUS * fixcos(a - ANGLE_QUARTER_TURN), a + sign * ANGLE_QUARTER_TURN,
-             speed, side);
+        fire(bx + sign * reach + SPIRAL_RADIUS * fixcos(a), by + SPIRAL_RADIUS * fixsin(a),
+             a + sign * ANGLE_QUARTER_TURN, speed, side);
     }
     boss->setInternal(BOSS2_REG_COUNT, count + 1);
     boss->setInternal(BOSS2_REG_PHASE, reg(boss, BOSS2_REG_PHASE) + SPIRAL_TURN);
@@ -163,7 +160,7 @@ void wingShot(BossEnemy* boss, int side, const int* muzzle) {
     const int turn = reg(boss, BOSS2_REG_LEFT_WING_TURN + side);
     Rect tip;
     rotate(p.x + mx - p.w, p.y + muzzle[1] - p.h, p.x, p.y, turn, &tip);
-    fire(toFixed(tip.x), toFixed(tip.y), DOWN - turn, WING_SPEED, side);
+    fire(toFixed(tip.x), toFixed(tip.y), ANGLE_DOWN - turn, WING_SPEED, side);
 }
 
 void oneWingVolley(BossEnemy* boss, int side) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "bosses/boss_enemy.h"
 #include "enemies/enemy.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 // The second boss's parts, in the order they are created into its parts array. Each pair is
 // left then right, so a side is added to the left one.

@@ -4,7 +4,7 @@
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/fixed.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 

@@ -84,13 +84,13 @@ bool BossEnemy::handle() {
 }
 
 int BossEnemy::getDistance(PowerFragment* fragment) {
-    const BossFragmentCallback distanceTo = dcb ? dcb[currentPattern] : nullptr;
-    return distanceTo ? distanceTo(this, fragment) : INT_MAX;
+    const BossFragmentCallback distanceCallback = dcb ? dcb[currentPattern] : nullptr;
+    return distanceCallback ? distanceCallback(this, fragment) : INT_MAX;
 }
 
 int BossEnemy::getAngle(PowerFragment* fragment) {
-    const BossFragmentCallback angleTo = acb ? acb[currentPattern] : nullptr;
-    return angleTo ? angleTo(this, fragment) : -1;
+    const BossFragmentCallback angleCallback = acb ? acb[currentPattern] : nullptr;
+    return angleCallback ? angleCallback(this, fragment) : -1;
 }
 
 int getHPsum(const int* values, int from, int to) {

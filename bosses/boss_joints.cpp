@@ -2,7 +2,7 @@
 
 #include "bosses/boss_enemy.h"
 #include "platform/fixed.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 const int boss1_jointData[BOSS1_JOINTS][BOSS_JOINT_FIELDS] = {
     {11, 4, 38, 22}, {11, 8, 74, 22}, {22, 8, 38, 23}, {24, 22, 73, 23}, {2, 8, 72, 22},

@@ -1,7 +1,7 @@
 #include "effects/explosion_anim.h"
 
 #include "platform/draw.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 

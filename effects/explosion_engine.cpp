@@ -24,8 +24,7 @@ void widenArea(const ExpParticle& particle) {
 void launchParticle(ExpParticle* particle, int x, int y, int speedFactor, int ddy) {
     const int angle = std::rand() % ANGLE_FULL_TURN;
     const Fixed speed = fixmul(std::rand() % SPEED_DRAW_RANGE - SPEED_DRAW_OFFSET, speedFactor);
-    particle->activate(x, y, fixmul(fixcos(angle), speed),
-                       fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed), ddy);
+    particle->activate(x, y, fixmul(fixcos(angle), speed), fixmul(fixsin(angle), speed), ddy);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void Particles::add(Fixed x, Fixed y, int angle, Fixed speed, bool polarity, int
     this->x[next] = x;
     this->y[next] = y;
     dx[next] = fixmul(fixcos(angle), speed);
-    dy[next] = fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed);
+    dy[next] = fixmul(fixsin(angle), speed);
     this->polarity[next] = polarity;
     this->life[next] = life;
     // A life under the steps would leave nothing to divide the radius by.

@@ -4,8 +4,8 @@
 #include "enemies/enemy.h"
 #include "enemies/pattern_moves.h"
 #include "level/drawing_candidates.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "effects/explosion_anim.h"
 #include "enemies/enemy.h"
 #include "platform/types.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 // Where on the screen each pool slot's last kill happened, until the chain rule consumes it.
 class DestroyedEnemies {

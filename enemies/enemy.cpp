@@ -9,8 +9,8 @@
 #include "platform/screen.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/assets.h"
-#include "shell/settings.h"
+#include "shell/services/assets.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "level/drawing_candidates.h"
 #include "platform/fixed.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ int parentAngle(Entity* parent) {
 void turnJointPoint(const Joint& joint, Fixed* outX, Fixed* outY) {
     const int angle = parentAngle(joint.parent);
     const Fixed c = fixcos(angle);
-    const Fixed s = fixcos(angle - ANGLE_QUARTER_TURN);
+    const Fixed s = fixsin(angle);
     const int dx = joint.jointX - joint.parentCentreX;
     const int dy = joint.jointY - joint.parentCentreY;
     *outX = dx * c + dy * s;

@@ -7,14 +7,9 @@
 namespace {
 
 // fire_laser turns the beam this far from the enemy's rotation: straight down when unturned.
-constexpr int LASER_ANGLE_OFFSET = 64;
 constexpr int FACING_OFFSET = 63;
 
 }  // namespace
-
-Fixed fixsin(int angle) {
-    return fixcos(angle - ANGLE_QUARTER_TURN);
-}
 
 bool oddWaveFrame() {
     return Level::waveTimer % 2 != 0;
@@ -57,7 +52,7 @@ void leaveByNearerSide(Enemy* e, Fixed step) {
 }
 
 void startLaser(Enemy* e) {
-    Level::bArray->fire_laser(e, e->polarity, LASER_ANGLE_OFFSET);
+    Level::bArray->fire_laser(e, e->polarity, ANGLE_DOWN);
 }
 
 void stopLaser(Enemy* e) {

@@ -10,11 +10,6 @@ constexpr int BULLET_SMALL = 29;
 constexpr int BULLET_MEDIUM = 31;
 constexpr int BULLET_LARGE = 33;
 
-constexpr int ANGLE_RIGHT = 0;
-constexpr int ANGLE_DOWN = 64;
-constexpr int ANGLE_LEFT = 128;
-constexpr int ANGLE_UP = 192;
-
 // The screen's centre column, and the last Fixed x that still counts as its left half.
 constexpr Fixed SCREEN_CENTRE_X = 160 * FIXED_ONE;
 constexpr Fixed SCREEN_CENTRE_Y = 120 * FIXED_ONE;
@@ -24,9 +19,6 @@ constexpr Fixed LEFT_HALF_END = SCREEN_CENTRE_X - 1;
 constexpr Fixed fixedPx(double pixels) {
     return static_cast<Fixed>(pixels * FIXED_ONE);
 }
-
-// 256 times the sine of the angle.
-Fixed fixsin(int angle);
 
 // Behaviours that only act on even frames of the wave skip the odd ones.
 bool oddWaveFrame();

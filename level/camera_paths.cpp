@@ -1,7 +1,7 @@
 #include "level/drawing_candidates.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

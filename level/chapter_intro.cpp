@@ -7,7 +7,7 @@
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

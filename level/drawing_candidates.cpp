@@ -2,6 +2,7 @@
 
 #include "platform/draw.h"
 #include "platform/fixed.h"
+#include "platform/rotated_sprite.h"
 #include "platform/screen.h"
 
 namespace {

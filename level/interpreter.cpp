@@ -11,9 +11,9 @@
 #include "platform/fixed.h"
 #include "platform/screen.h"
 #include "player/bullet_array.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
+#include "shell/services/sound.h"
 
 const int* Level::stream = levelStream;
 

@@ -4,7 +4,7 @@
 #include "enemies/enemies_array.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/sound.h"
+#include "shell/services/sound.h"
 
 void (*Level::executeIntro)() = nullptr;
 std::atomic<int> Level::phase{PHASE_SCRIPT};

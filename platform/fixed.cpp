@@ -3,9 +3,6 @@
 #include <array>
 #include <numbers>
 
-#include "platform/draw.h"
-#include "platform/screen.h"
-
 namespace {
 
 constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
@@ -52,7 +49,7 @@ constexpr std::array<int32_t, ANGLE_FULL_TURN> cosLUT = buildCosTable();
 // Rotation of a point about the origin, in whatever scale the caller works in.
 void rotateOffset(int dx, int dy, int angle, int* outX, int* outY) {
     const Fixed c = fixcos(angle);
-    const Fixed s = fixcos(angle - ANGLE_QUARTER_TURN);
+    const Fixed s = fixsin(angle);
     *outX = wrapAdd(fixmul((dx << FIXED_SHIFT), c), fixmul((dy << FIXED_SHIFT), s)) >> FIXED_SHIFT;
     *outY = wrapAdd(fixmul((dx << FIXED_SHIFT), -s), fixmul((dy << FIXED_SHIFT), c)) >> FIXED_SHIFT;
 }
@@ -71,6 +68,10 @@ Fixed fixmul(Fixed a, Fixed b) {
 
 Fixed fixcos(int angle) {
     return cosLUT[angle & ANGLE_MASK];
+}
+
+Fixed fixsin(int angle) {
+    return fixcos(angle - ANGLE_QUARTER_TURN);
 }
 
 void rotate(int x, int y, int cx, int cy, int angle, Rect* out) {
@@ -97,34 +98,6 @@ void getBoundingBox(int x, int y, int w, int h, int cx, int cy, int angle, Rect*
     out->y = top;
     out->w = right - left;
     out->h = bottom - top;
-}
-
-// Walks the rotated image's bounding box on screen and maps each pixel back into the image,
-// stepping the source point by the rotation's cosine and sine.
-void drawSpriteRotated(Image img, const Rect* at, const Rect* pivot, int angle, bool flash,
-                       uint16_t fc) {
-    const Fixed c = fixcos(angle);
-    const Fixed s = fixcos(angle - ANGLE_QUARTER_TURN);
-    const int pivotX = pivot ? pivot->x : imageWidth(img) / 2;
-    const int pivotY = pivot ? pivot->y : imageHeight(img) / 2;
-    Rect box;
-    getBoundingBox(-pivotX, -pivotY, imageWidth(img), imageHeight(img), 0, 0, angle, &box);
-    const int left = box.x + at->x;
-    const int top = box.y + at->y;
-    Rect origin;
-    rotate(box.x * FIXED_ONE, box.y * FIXED_ONE, 0, 0, -angle, &origin);
-    Fixed ru = origin.x;
-    Fixed rv = origin.y;
-    for (int row = top; row <= top + box.h; ++row, ru -= s, rv += c) {
-        Fixed u = ru;
-        Fixed v = rv;
-        for (int column = left; column <= left + box.w; ++column, u += c, v += s) {
-            if (column < 0 || column >= SCREEN_W || row < 0 || row >= SCREEN_H) continue;
-            const uint16_t colour =
-                getPixel(img, (u >> FIXED_SHIFT) + pivotX, (v >> FIXED_SHIFT) + pivotY);
-            if (colour != imageTransparent(img)) setPixelUnsafe(column, row, flash ? fc : colour);
-        }
-    }
 }
 
 int sq(int x) {

@@ -8,6 +8,12 @@ constexpr Fixed FIXED_ONE = 1 << FIXED_SHIFT;
 constexpr int ANGLE_FULL_TURN = 256;
 constexpr int ANGLE_QUARTER_TURN = 64;
 
+// Headings: 0 points right and angles grow clockwise on the screen.
+constexpr int ANGLE_RIGHT = 0;
+constexpr int ANGLE_DOWN = ANGLE_QUARTER_TURN;
+constexpr int ANGLE_LEFT = 2 * ANGLE_QUARTER_TURN;
+constexpr int ANGLE_UP = 3 * ANGLE_QUARTER_TURN;
+
 inline Fixed toFixed(int pixels) {
     return pixels * FIXED_ONE;
 }
@@ -17,10 +23,10 @@ inline int toPixels(Fixed v) {
 
 Fixed fixmul(Fixed a, Fixed b);
 Fixed fixcos(int angle);
+// 256 times the sine: the cosine a quarter turn back.
+Fixed fixsin(int angle);
 void rotate(int x, int y, int cx, int cy, int angle, Rect* out);
 void getBoundingBox(int x, int y, int w, int h, int cx, int cy, int angle, Rect* out);
-void drawSpriteRotated(Image img, const Rect* at, const Rect* pivot, int angle, bool flash = false,
-                       uint16_t fc = 0xFFFF);
 
 int sq(int x);
 Fixed fixsq(Fixed x);

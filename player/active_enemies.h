@@ -1,6 +1,6 @@
 #pragma once
 #include "enemies/enemy.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 // The enemies active as the projectile update begins, in slot order. Nothing the update does
 // activates an enemy, so its walks need look no further than this list; each still asks

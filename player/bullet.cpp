@@ -2,7 +2,7 @@
 
 #include "level/drawing_candidates.h"
 #include "platform/fixed.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void Bullet::activate(int x, int y, int angle, int speed, int imageId, bool pola
     this->x = x;
     this->y = y;
     dx = fixmul(fixcos(angle), speed);
-    dy = fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed);
+    dy = fixmul(fixsin(angle), speed);
     img = image_entries[imageId + (polarity ? 1 : 0)];
 }
 

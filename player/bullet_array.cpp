@@ -2,7 +2,7 @@
 
 #include "platform/fixed.h"
 #include "platform/screen.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "player/steering.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Homing::activate(int x, int y, int angle, Player* player, bool polarity) {
 bool Homing::handle() {
     pushTrail(previousX, previousY, x, y);
     x += fixmul(fixcos(angle), SPEED);
-    y += fixmul(fixcos(angle - ANGLE_QUARTER_TURN), SPEED);
+    y += fixmul(fixsin(angle), SPEED);
     if (steeringFrames != 0) {
         const int towards = angleToEntity(player);
         angle += ((angle - towards) & ANGLE_MASK) > HALF_TURN ? 1 : -1;

@@ -5,7 +5,7 @@
 #include "platform/draw.h"
 #include "platform/fixed.h"
 #include "player/bullet.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ void Laser::activate(Enemy* origin, bool polarity, int angleOffset) {
 void Laser::followOrigin() {
     angle = angleOffset - origin->getRotation();
     x = toPixels(origin->getx()) + ((fixcos(angle) * imageWidth(origin->img)) / 2 >> FIXED_SHIFT);
-    y = toPixels(origin->gety()) +
-        ((fixcos(angle - ANGLE_QUARTER_TURN) * imageHeight(origin->img)) / 2 >> FIXED_SHIFT);
+    y = toPixels(origin->gety()) + ((fixsin(angle) * imageHeight(origin->img)) / 2 >> FIXED_SHIFT);
 }
 
 void Laser::handle() {
@@ -69,12 +68,12 @@ Rect* Laser::getVector() {
     r.x = x;
     r.y = y;
     r.w = along(fixcos(angle), amplitude);
-    r.h = along(fixcos(angle - ANGLE_QUARTER_TURN), amplitude);
+    r.h = along(fixsin(angle), amplitude);
     return &r;
 }
 
 void Laser::getSides(Rect* a, Rect* b) {
-    const int s = fixcos(-angle - ANGLE_QUARTER_TURN) * SIDE_WIDTH / 2 >> FIXED_SHIFT;
+    const int s = fixsin(-angle) * SIDE_WIDTH / 2 >> FIXED_SHIFT;
     const int c = fixcos(-angle) * SIDE_WIDTH / 2 >> FIXED_SHIFT;
     a->x = x - s;
     a->y = y - c;
@@ -91,8 +90,8 @@ void Laser::draw() {
                          angle + std::rand() % SPARK_SPREAD - SPARK_SPREAD / 2, SPARK_SPEED,
                          polarity, SPARK_LIFE);
     const int tipX = x + along(fixcos(angle), amplitude);
-    const int tipY = y + along(fixcos(angle - ANGLE_QUARTER_TURN), amplitude);
-    const int nx = fixcos(-angle - ANGLE_QUARTER_TURN);
+    const int tipY = y + along(fixsin(angle), amplitude);
+    const int nx = fixsin(-angle);
     const int ny = fixcos(-angle);
     int phase = PHASE_PER_FRAME * G_gpTimer;
     walkLine(x, y, tipX, tipY, [&](int px, int py) {
@@ -103,7 +102,7 @@ void Laser::draw() {
 
 void Laser::drawCrossSection(int px, int py, int nx, int ny, int phase) {
     const int core = (CORE_SWELL * fixcos(phase) + CORE_BASE) >> FIXED_SHIFT;
-    const int glow = (GLOW_SWELL * fixcos(phase - ANGLE_QUARTER_TURN) + GLOW_BASE) >> FIXED_SHIFT;
+    const int glow = (GLOW_SWELL * fixsin(phase) + GLOW_BASE) >> FIXED_SHIFT;
     Fixed sx = toFixed(px) - CENTRE_SAMPLE * nx;
     Fixed sy = toFixed(py) - CENTRE_SAMPLE * ny;
     for (int i = 0; i < SAMPLES; ++i, sx += nx, sy += ny) {

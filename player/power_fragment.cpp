@@ -6,7 +6,7 @@
 #include "player/bullet.h"
 #include "player/nearest_enemy.h"
 #include "player/steering.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool PowerFragment::handle() {
     if (frameCounter % 2 == 0) pushTrail(previousX, previousY, x, y);
     frameCounter += 1;
     x += fixmul(fixcos(angle), speed);
-    y += fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed);
+    y += fixmul(fixsin(angle), speed);
     if (!hasTurned) turn();
     if (hasTurned) home();
     return x + HALF_SIZE < ROAM_LEFT || x > ROAM_RIGHT || y + HALF_SIZE < ROAM_TOP ||

@@ -11,7 +11,7 @@
 #include "player/active_enemies.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ void blockLaser(Laser& laser, int dx, int dy) {
     laser.setAmplitude(static_cast<int>(sqrtf(static_cast<float>(dx * dx + dy * dy))));
     if (G_gpTimer % 2 == 0) absorb(LASER_ABSORPTION);
     ship->setx(ship->getx() + fixcos(laser.angle) / 2);
-    ship->sety(ship->gety() + fixcos(laser.angle - ANGLE_QUARTER_TURN) / 2);
+    ship->sety(ship->gety() + fixsin(laser.angle) / 2);
     throwLaserSparks(laser);
 }
 

@@ -4,9 +4,9 @@
 #include "level/level.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/sound.h"
+#include "shell/services/game_state.h"
+#include "shell/services/input.h"
+#include "shell/services/sound.h"
 
 namespace {
 

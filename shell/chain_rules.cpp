@@ -3,8 +3,8 @@
 #include "enemies/enemies_array.h"
 #include "level/level.h"
 #include "platform/fixed.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

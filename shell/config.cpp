@@ -1,6 +1,6 @@
 #include "shell/config.h"
 
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 const char* const string_Velmora_config = "Velmora.cfg";
 

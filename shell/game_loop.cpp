@@ -14,16 +14,16 @@
 #include "platform/screen.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/assets.h"
 #include "shell/battle_report.h"
 #include "shell/chain_rules.h"
 #include "shell/frame_stages.h"
 #include "shell/game_observer.h"
-#include "shell/game_state.h"
 #include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
+#include "shell/services/input.h"
+#include "shell/services/settings.h"
+#include "shell/services/sound.h"
 
 const GameObserver* G_gameObserver = nullptr;
 const FrameStageHooks* G_frameStageHooks = nullptr;

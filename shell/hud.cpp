@@ -5,8 +5,8 @@
 #include "platform/draw.h"
 #include "platform/fixed.h"
 #include "player/player.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

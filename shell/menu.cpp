@@ -5,9 +5,9 @@
 #include "platform/draw.h"
 #include "platform/fixed.h"
 #include "platform/screen.h"
-#include "shell/assets.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "shell/services/assets.h"
+#include "shell/services/input.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
-#include "shell/assets.h"
 #include "shell/config.h"
 #include "shell/game_loop.h"
-#include "shell/input.h"
 #include "shell/menu.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "shell/services/assets.h"
+#include "shell/services/input.h"
+#include "shell/services/settings.h"
+#include "shell/services/sound.h"
 
 namespace {
 

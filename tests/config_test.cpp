@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/config.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

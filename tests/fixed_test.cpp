@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/draw.h"
+#include "platform/rotated_sprite.h"
 #include "tests/frame_fixture.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "platform/backend.h"
 #include "platform/fixed.h"
 #include "platform/headless.h"
+#include "platform/mixer_headless.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
-#include "shell/mixer_headless.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "shell/services/assets.h"
+#include "shell/services/game_state.h"
+#include "shell/services/settings.h"
+#include "shell/services/sound.h"
 #include "tests/queue_fixture.h"
 
 // The objects of a game in progress, on the headless backend: the real images, the generated

@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 #include "shell/frame_stages.h"
 #include "shell/game_loop.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/play_game_fixture.h"
 #include "tests/script_stream.h"
 #include "tools/dev/side_by_side.h"

@@ -6,7 +6,7 @@
 #include "platform/draw.h"
 #include "shell/battle_report.h"
 #include "shell/hud.h"
-#include "shell/input.h"
+#include "shell/services/input.h"
 #include "tests/game_fixture.h"
 
 namespace {

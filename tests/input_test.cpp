@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/screen.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "shell/services/input.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "level/level.h"
 #include "platform/draw.h"
 #include "shell/menu.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "effects/explosion_anim.h"
 #include "platform/draw.h"
 #include "platform/fixed.h"
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 #include "tests/fixture_images.h"
 #include "tests/frame_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/headless.h"
 #include "shell/game_loop.h"
 #include "shell/game_observer.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/game_fixture.h"
 #include "tests/script_stream.h"
 

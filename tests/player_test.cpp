@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/fixed.h"
-#include "shell/input.h"
+#include "shell/services/input.h"
 #include "tests/game_fixture.h"
 
 namespace {

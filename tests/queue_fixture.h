@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "level/drawing_candidates.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 #include "tests/frame_fixture.h"
 
 // A fresh draw queue, and so a fresh camera, with the frame counter and playfield of a new game.

@@ -10,8 +10,8 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
-#include "shell/mixer_headless.h"
-#include "shell/sound.h"
+#include "platform/mixer_headless.h"
+#include "shell/services/sound.h"
 
 namespace {
 

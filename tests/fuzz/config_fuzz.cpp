@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "shell/config.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

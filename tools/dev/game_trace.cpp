@@ -10,7 +10,7 @@
 #include "platform/headless.h"
 #include "player/bullet_array.h"
 #include "shell/game_observer.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/fixed.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr int ROW_Y = 50;
 constexpr int FIRE_PERIOD = 30;
 constexpr Fixed BULLET_SPEED = 2 * FIXED_ONE;
 constexpr int BULLET_IMAGE = 29;
-constexpr int LASER_DOWN = 64;
 constexpr int LIGHT_LASER_X = 100;
 constexpr int SHADOW_LASER_X = 220;
 constexpr int FULL_GAUGE = 120;
@@ -61,8 +60,8 @@ void fragmentTargets() {
 void burningLasers() {
     Enemy* light = place(LIGHT_LASER_X, ROW_Y, false);
     Enemy* shadow = place(SHADOW_LASER_X, ROW_Y, true);
-    if (light) Level::bArray->fire_laser(light, false, LASER_DOWN);
-    if (shadow) Level::bArray->fire_laser(shadow, true, LASER_DOWN);
+    if (light) Level::bArray->fire_laser(light, false, ANGLE_DOWN);
+    if (shadow) Level::bArray->fire_laser(shadow, true, ANGLE_DOWN);
 }
 
 struct NamedPreset {

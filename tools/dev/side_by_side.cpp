@@ -12,8 +12,8 @@
 #include "platform/screen.h"
 #include "player/active_enemies.h"
 #include "player/bullet_array.h"
-#include "tests/reference_draw.h"
-#include "tests/reference_projectiles.h"
+#include "tools/dev/reference_draw.h"
+#include "tools/dev/reference_projectiles.h"
 
 const char* const HOT_PATH_NAMES[HOT_PATH_COUNT] = {"backgrounds", "sprite blits", "2x copy",
                                                     "enemy scans"};

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/mixer.h"
+#include "platform/mixer.h"
 
 // Control of the silent mixer. Its sounds last as long as their WAV files say, in the virtual
 // milliseconds of the headless clock.

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "shell/mixer.h"
+#include "platform/mixer.h"
 
 // The game's sound types are SDL_mixer's own, seen through an opaque name.
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/wav_length.h"
+#include "platform/wav_length.h"
 
 #include <cstring>
 

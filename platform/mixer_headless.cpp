@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "platform/headless.h"
-#include "shell/mixer.h"
-#include "shell/mixer_headless.h"
-#include "shell/wav_length.h"
+#include "platform/mixer.h"
+#include "platform/mixer_headless.h"
+#include "platform/wav_length.h"
 
 struct SoundChunk {
     uint32_t ms;

@@ -3,7 +3,7 @@
 
 #include "enemies/enemy.h"
 #include "player/bullet.h"
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 namespace reference {
 

@@ -1,4 +1,4 @@
-#include "shell/game_state.h"
+#include "shell/services/game_state.h"
 
 int G_gpTimer = 0;
 int G_score = 0;

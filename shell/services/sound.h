@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "shell/mixer.h"
+#include "platform/mixer.h"
 
 // The sound player: effects on any free mixing channel, and background music in two parts, a
 // first part played once and then a loop part repeated forever.
@@ -14,7 +14,8 @@ public:
     // Opens the audio device the first time; later players share it as it is.
     SoundHandle();
 
-    int quickPlaySFX(SoundChunk* chunk);  // the channel, or -1 when nothing plays
+    // Keeps no state of the player, so it serves the menus between games too.
+    static int quickPlaySFX(SoundChunk* chunk);  // the channel, or -1 when nothing plays
     int playBgMusic(SoundMusic* first, SoundMusic* loop);
     static void hook_branch();
     void update();

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

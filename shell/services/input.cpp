@@ -1,7 +1,7 @@
-#include "shell/input.h"
+#include "shell/services/input.h"
 
 #include "platform/screen.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "assets/images.h"
+#include "platform/mixer.h"
 #include "platform/types.h"
-#include "shell/mixer.h"
 
 constexpr int IMAGE_COUNT = 105;
 constexpr int BOSS_IMAGE_COUNT = 34;
@@ -57,5 +57,5 @@ extern const char* const musicList[MUSIC_COUNT];
 void buildGameLUTs();
 void freeGameLUTs();
 
-// Plays a sound effect by id through the level's sound player; the channel, or -1.
+// Plays a sound effect by id on the first free channel; the channel, or -1.
 int playSound(int id);

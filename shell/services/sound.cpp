@@ -1,4 +1,4 @@
-#include "shell/sound.h"
+#include "shell/services/sound.h"
 
 #include <cstdio>
 #include <cstdlib>

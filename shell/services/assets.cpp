@@ -1,9 +1,8 @@
-#include "shell/assets.h"
+#include "shell/services/assets.h"
 
 #include <cstdio>
 
-#include "level/level.h"
-#include "shell/sound.h"
+#include "shell/services/sound.h"
 
 Image image_entries[IMAGE_COUNT];
 Image bossImage_entries[BOSS_IMAGE_COUNT];
@@ -76,5 +75,5 @@ void freeGameLUTs() {
 }
 
 int playSound(int id) {
-    return Level::soundSystem->quickPlaySFX(sound_entries[id]);
+    return SoundHandle::quickPlaySFX(sound_entries[id]);
 }
