@@ -5,11 +5,6 @@
 
 // Moves and shots that behaviours of both chapters are made of.
 
-// Enemy bullet images; the projectile pool draws the shadow twin of a shadow bullet.
-constexpr int BULLET_SMALL = 29;
-constexpr int BULLET_MEDIUM = 31;
-constexpr int BULLET_LARGE = 33;
-
 constexpr int ANGLE_RIGHT = 0;
 constexpr int ANGLE_DOWN = 64;
 constexpr int ANGLE_LEFT = 128;
