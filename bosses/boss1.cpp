@@ -15,19 +15,8 @@ Boss1Streams G_boss1Streams = BOSS1_STREAMS_AT_START;
 
 namespace {
 
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 constexpr int CAMERA_MODE = 2;
 
-// bossImage_entries
-enum Boss1Image {
-    IMAGE_BODY = 0,
-    IMAGE_LEFT_ARM_ARMED = 1,
-    IMAGE_RIGHT_ARM_FIRST = 2,
-    IMAGE_RIGHT_ARM_ARMED = 3,
-    IMAGE_LEFT_STUMP = 4,
-    IMAGE_RIGHT_STUMP = 5,
-};
 // boss1_jointData
 enum Boss1Joint {
     ROW_LEFT_ARM_ARMED = 0,
@@ -65,15 +54,10 @@ constexpr int ESCORT_LEFT_X = 20;
 constexpr int ESCORT_RIGHT_X = 300;
 constexpr int ESCORT_Y = -20;
 constexpr int ESCORT_HP = 100;
-constexpr int IMAGE_ESCORT_LIGHT = 97;  // the shadow one follows
-constexpr int ESCORT_PATTERN = 24;
-constexpr int IMAGE_GRENADE_LIGHT = 99;  // the shadow one follows
-constexpr int GRENADE_PATTERN = 25;
 constexpr int GRENADES = 4;
 constexpr int HOMINGS = 5;
 constexpr int HOMING_SPREAD = 32;
 
-constexpr int IMAGE_BULLET = 31;
 constexpr int BULLET_SPEED = 512;
 constexpr int FAN_PERIOD = 8;
 constexpr int WIDE_FAN_BIT = 8;
@@ -115,7 +99,7 @@ Rect fromJoint(const BossEnemy* boss, const Rect& joint, int offsetX, int offset
 
 void drawBody(BossEnemy* boss) {
     const Rect at = bodyCentre(boss);
-    DC->add(bossImage_entries[IMAGE_BODY], &at, false, CAMERA_MODE);
+    DC->add(bossImage_entries[BOSS_IMAGE_1_BODY], &at, false, CAMERA_MODE);
 }
 
 // The part's pivot lands on the joint point and the part turns about it.
@@ -131,8 +115,8 @@ int sharesFrom(const BossEnemy* boss, int pattern) {
 
 void addEscort(int x, int waveIndex, bool polarity) {
     Level::enemiesArray->add(toFixed(x), toFixed(ESCORT_Y), ESCORT_HP,
-                             IMAGE_ESCORT_LIGHT + polarity, ESCORT_PATTERN, waveIndex, polarity,
-                             true, 0, false, ENEMY_ORDINARY);
+                             IMAGE_BOSS1_ENEMY_SHIP_LIGHT + polarity, PATTERN_1_BOSS_ESCORT,
+                             waveIndex, polarity, true, 0, false, ENEMY_ORDINARY);
 }
 
 // Whatever damage or time brought the pattern on, it starts with its full share.
@@ -144,14 +128,14 @@ void beginFight(BossEnemy* boss, bool leftEscort, bool rightEscort) {
 }
 
 void fire(const Rect& muzzle, int direction, bool polarity) {
-    Level::bArray->add(toFixed(muzzle.x), toFixed(muzzle.y), direction, BULLET_SPEED, IMAGE_BULLET,
-                       polarity, true, 0);
+    Level::bArray->add(toFixed(muzzle.x), toFixed(muzzle.y), direction, BULLET_SPEED,
+                       IMAGE_ENEMY_BULLET_1_LIGHT, polarity, true, 0);
 }
 
 // --- Entrance ---
 
 void startEntrance(BossEnemy* boss) {
-    boss->bodyImage = IMAGE_BODY;
+    boss->bodyImage = BOSS_IMAGE_1_BODY;
     boss->camRel = CAMERA_MODE;
     boss->x = HOME_X;
     boss->y = START_Y;
@@ -221,23 +205,26 @@ int sway(BossEnemy* boss) {
 
 void fightWithLeftArm(BossEnemy* boss) {
     const int t = sway(boss);
-    drawPart(boss, ROW_RIGHT_ARM_FIRST, IMAGE_RIGHT_ARM_FIRST, true, boss->angle, false);
-    drawPart(boss, ROW_LEFT_ARM_ARMED, IMAGE_LEFT_ARM_ARMED, true, boss->angle, boss->damaged);
+    drawPart(boss, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, true, boss->angle, false);
+    drawPart(boss, ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true, boss->angle,
+             boss->damaged);
     if (t % FAN_PERIOD == 0) fireFan(boss, t);
 }
 
 void fightWithRightArm(BossEnemy* boss) {
     const int t = sway(boss);
-    drawPart(boss, ROW_LEFT_STUMP, IMAGE_LEFT_STUMP, true, boss->angle, false);
-    drawPart(boss, ROW_RIGHT_ARM_ARMED, IMAGE_RIGHT_ARM_ARMED, true, boss->angle, boss->damaged);
+    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
+    drawPart(boss, ROW_RIGHT_ARM_ARMED, BOSS_IMAGE_1_RIGHTARM_ARMED2, true, boss->angle,
+             boss->damaged);
     if (t % STREAM_PERIOD == 0) fireStreams(boss);
 }
 
 void throwGrenades(BossEnemy* boss, bool polarity) {
     const Rect p = jointPoint(boss, ROW_LEFT_STUMP, false);
     for (int m = 0; m < GRENADES; ++m)
-        Level::enemiesArray->add(toFixed(p.x), toFixed(p.y), 1, IMAGE_GRENADE_LIGHT + polarity,
-                                 GRENADE_PATTERN, m, polarity, true, 0, true, ENEMY_ORDINARY);
+        Level::enemiesArray->add(toFixed(p.x), toFixed(p.y), 1,
+                                 IMAGE_BOSS1_GRENADE_LIGHT + polarity, PATTERN_1_BOSS_GRENADE, m,
+                                 polarity, true, 0, true, ENEMY_ORDINARY);
 }
 
 void fireHomings(BossEnemy* boss) {
@@ -248,9 +235,9 @@ void fireHomings(BossEnemy* boss) {
 
 // Grenades alternating light and shadow, a pause, then homing bullets.
 void fightWithBody(BossEnemy* boss) {
-    drawPart(boss, ROW_LEFT_STUMP, IMAGE_LEFT_STUMP, false, boss->getInternal(REG_LEFT_STUMP_TURN),
-             false);
-    drawPart(boss, ROW_RIGHT_STUMP, IMAGE_RIGHT_STUMP, true,
+    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, false,
+             boss->getInternal(REG_LEFT_STUMP_TURN), false);
+    drawPart(boss, ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, true,
              boss->getInternal(REG_RIGHT_STUMP_TURN), false);
     boss->incInternal(REG_CLOCK);
     if (boss->getInternal(REG_CLOCK) % VOLLEY_PERIOD != 0) return;
@@ -282,8 +269,8 @@ struct Transition {
     bool rightEscort;
 };
 constexpr Transition transitions[] = {
-    {ROW_LEFT_ARM_ARMED, ROW_RIGHT_ARM_FIRST, IMAGE_RIGHT_ARM_FIRST, LIGHT},
-    {ROW_RIGHT_ARM_ARMED, ROW_RIGHT_STUMP, IMAGE_RIGHT_STUMP, SHADOW},
+    {ROW_LEFT_ARM_ARMED, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, LIGHT},
+    {ROW_RIGHT_ARM_ARMED, ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, SHADOW},
 };
 constexpr int EXPLOSION_PARTICLES_LOST_WEAPON = 150;
 
@@ -392,8 +379,8 @@ void boss1_icb1(BossEnemy* boss) {
         endEntrance(boss);
     }
     drawBody(boss);
-    drawPart(boss, ROW_RIGHT_ARM_FIRST, IMAGE_RIGHT_ARM_FIRST, false, boss->angle, false);
-    drawPart(boss, ROW_LEFT_ARM_ARMED, IMAGE_LEFT_ARM_ARMED, true,
+    drawPart(boss, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, false, boss->angle, false);
+    drawPart(boss, ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true,
              boss->angle + boss->getInternal(REG_ARM_TURN), false);
 }
 
@@ -408,12 +395,12 @@ void boss1_icb2(BossEnemy* boss) {
     const Transition& into = transitionInto(boss->currentPattern);
     drawBody(boss);
     drawPart(boss, into.rightRow, into.rightImage, false, boss->angle, false);
-    drawPart(boss, ROW_LEFT_STUMP, IMAGE_LEFT_STUMP, true, boss->angle, false);
+    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
 }
 
 void boss1_cb(BossEnemy* boss) {
     const Rect at = bodyCentre(boss);
-    DC->add(bossImage_entries[IMAGE_BODY], &at, nullptr, boss->angle,
+    DC->add(bossImage_entries[BOSS_IMAGE_1_BODY], &at, nullptr, boss->angle,
             boss->currentPattern == 2 && boss->damaged, CAMERA_MODE);
     boss->currentPattern = getPatternID(boss);
     if (boss->currentPattern != boss->lastPattern) {

@@ -39,7 +39,6 @@ constexpr Fixed SHOULDER_X = 50 * FIXED_ONE;
 constexpr Fixed SHOULDER_Y = -53 * FIXED_ONE;
 constexpr int SHOULDER_SPEED = 192;
 constexpr int SHOULDER_SPREAD = 32;
-constexpr int SHOULDER_IMAGE = 29;
 
 constexpr int HALF_TURN = 128;
 
@@ -62,7 +61,7 @@ Enemy* shield(BossEnemy* boss, int side) {
 
 void startEntrance(BossEnemy* boss) {
     boss->introStarted = true;
-    boss->bodyImage = BOSS2_IMAGE_BODY;
+    boss->bodyImage = BOSS_IMAGE_2_BODY;
     boss->x = CENTRE_X;
     boss->y = START_Y;
     boss2_createParts(boss);
@@ -122,7 +121,7 @@ void coverWeakPoints(BossEnemy* boss) {
     for (int side = 0; side < BOSS2_SIDES; ++side) {
         Enemy* point = weakPoint(boss, side);
         Enemy* cover = shield(boss, side);
-        const Image img = boss2Image(BOSS2_IMAGE_SHIELD + side);
+        const Image img = boss2Image(BOSS_IMAGE_2_LEFT_SHIELD + side);
         point->damageable = !collidePointRect(point->getx(), point->gety(), cover->getx(),
                                               cover->gety(), imageWidth(img), imageHeight(img));
     }
@@ -133,8 +132,8 @@ void shoulderShot(BossEnemy* boss, int side) {
     const Fixed y = boss->gety() + SHOULDER_Y;
     const int angle =
         Level::p->angleToXY(x, y) + HALF_TURN + std::rand() % SHOULDER_SPREAD - SHOULDER_SPREAD / 2;
-    Level::bArray->add(x, y, angle, SHOULDER_SPEED, SHOULDER_IMAGE, boss2SidePolarity(side), true,
-                       boss->getCamRel());
+    Level::bArray->add(x, y, angle, SHOULDER_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT,
+                       boss2SidePolarity(side), true, boss->getCamRel());
 }
 
 void shoulderShots(BossEnemy* boss) {

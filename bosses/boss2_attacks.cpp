@@ -12,7 +12,6 @@ namespace {
 
 typedef void (*Boss2Step)(BossEnemy* boss);
 
-constexpr int BULLET_IMAGE = 29;  // image_enemy_bullet_0_light, the shadow one follows
 constexpr int SCREEN_CAMERA = 0;
 constexpr int PASSES = 4;  // every attack runs four passes, alternating the sides
 
@@ -79,8 +78,8 @@ int leftSign(int side) {
 }
 
 void fire(Fixed x, Fixed y, int angle, int speed, int side) {
-    Level::bArray->add(x, y, angle, speed, BULLET_IMAGE, boss2SidePolarity(side), true,
-                       SCREEN_CAMERA);
+    Level::bArray->add(x, y, angle, speed, IMAGE_ENEMY_BULLET_0_LIGHT, boss2SidePolarity(side),
+                       true, SCREEN_CAMERA);
 }
 
 // Whether a turn moving by step still has to go on to reach to.
@@ -132,7 +131,7 @@ void clawVolley(BossEnemy* boss) {
     const int side = passSide(boss);
     const int sign = leftSign(side);
     Enemy* forearm = boss2Part(boss, BOSS2_LEFT_FOREARM + side);
-    const Image img = boss2Image(BOSS2_IMAGE_FOREARM + side);
+    const Image img = boss2Image(BOSS_IMAGE_2_LEFT_ARM + side);
     const int w = imageWidth(img);
     const int h = imageHeight(img);
     // The claw's anchor on the upper arm, from the forearm's centre: a fixed aim.
@@ -155,7 +154,7 @@ void clawVolley(BossEnemy* boss) {
 // One bullet from a wing tip, along the wing's turn.
 void wingShot(BossEnemy* boss, int side, const int* muzzle) {
     const Rect p = *getJointPoint(boss, boss2_jointData, BOSS2_ROW_WING + side);
-    const int w = imageWidth(boss2Image(BOSS2_IMAGE_WING));
+    const int w = imageWidth(boss2Image(BOSS_IMAGE_2_LEFT_WING));
     const int mx = side == BOSS2_LEFT ? muzzle[0] : w - muzzle[0];
     const int turn = reg(boss, BOSS2_REG_LEFT_WING_TURN + side);
     Rect tip;

@@ -46,16 +46,6 @@ enum Boss2Register {
     BOSS2_REG_STEP = 31,  // the step of the attack cycle
 };
 
-// bossImage_entries ids.
-enum Boss2Image {
-    BOSS2_IMAGE_BODY = 6,
-    BOSS2_IMAGE_SHIELD = 7,
-    BOSS2_IMAGE_FOREARM = 9,
-    BOSS2_IMAGE_UPPER_ARM = 11,
-    BOSS2_IMAGE_WING = 13,  // the right wing's frames follow the left wing's five
-    BOSS2_IMAGE_RAILS = 23,
-};
-
 constexpr int BOSS2_WING_FRAMES = 5;
 constexpr int BOSS2_WINGS_SPREAD = 46;  // the left wing's turn; the right one mirrors it
 constexpr int BOSS2_SHIELD_LOWERED =

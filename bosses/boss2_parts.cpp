@@ -14,17 +14,12 @@ constexpr int PIVOT_Y = 1;
 constexpr int JOINT_X = 2;
 constexpr int JOINT_Y = 3;
 
-constexpr int CALLBACK_STILL = 0;
-constexpr int CALLBACK_WEAK_POINT = 63;
-constexpr int CALLBACK_SHIELD = 64;
-constexpr int IMAGE_SHIELD = 101;     // image_entries: the left shield, the right one follows
-constexpr int IMAGE_UPPER_ARM = 103;  // image_entries: the left upper arm, the right one follows
 constexpr int UPPER_ARM_RAISED = 96;  // the left arm's turn is its negative
 constexpr int PART_HP = 1;
 constexpr int IMAGE_MIDDLE = -1;
 
 Image body() {
-    return boss2Image(BOSS2_IMAGE_BODY);
+    return boss2Image(BOSS_IMAGE_2_BODY);
 }
 
 // A part the pool has no slot for is made here instead. It is drawn and follows its joint, but
@@ -46,7 +41,7 @@ Enemy* addPart(int slot, Fixed y, int HP, int imageId, int callbackId, bool pola
 Enemy* addWeakPoint(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_WEAK_POINT + side];
     Enemy* part = addPart(BOSS2_LEFT_WEAK_POINT + side, 0, 2 * boss->HPperBar, IMAGE_NULL,
-                          CALLBACK_WEAK_POINT, boss2SidePolarity(side), false, false);
+                          PATTERN_2_BOSS_WEAK_POINT, boss2SidePolarity(side), false, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], 0, 0, IMAGE_MIDDLE, IMAGE_MIDDLE, body(),
                 image_entries[IMAGE_NULL], false);
     part->damageable = false;
@@ -56,11 +51,11 @@ Enemy* addWeakPoint(BossEnemy* boss, int side) {
 // Starts lowered below its weak point; the entrance raises it.
 Enemy* addShield(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_WEAK_POINT + side];
-    Enemy* part =
-        addPart(BOSS2_LEFT_SHIELD + side, BOSS2_SHIELD_LOWERED, PART_HP, IMAGE_SHIELD + side,
-                CALLBACK_SHIELD, boss2SidePolarity(side), false, false);
+    Enemy* part = addPart(BOSS2_LEFT_SHIELD + side, BOSS2_SHIELD_LOWERED, PART_HP,
+                          IMAGE_BOSS2_LEFT_SHIELD + side, PATTERN_2_BOSS_SHIELD,
+                          boss2SidePolarity(side), false, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], row[PIVOT_X], row[PIVOT_Y], IMAGE_MIDDLE,
-                IMAGE_MIDDLE, body(), image_entries[IMAGE_SHIELD + side], false);
+                IMAGE_MIDDLE, body(), image_entries[IMAGE_BOSS2_LEFT_SHIELD + side], false);
     part->damageable = false;
     part->visible = false;
     return part;
@@ -69,10 +64,10 @@ Enemy* addShield(BossEnemy* boss, int side) {
 // Its position is its pivot on the body, so it turns about its shoulder.
 Enemy* addUpperArm(BossEnemy* boss, int side) {
     const int* row = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    Enemy* part = addPart(BOSS2_LEFT_UPPER_ARM + side, 0, PART_HP, IMAGE_UPPER_ARM + side,
-                          CALLBACK_STILL, false, true, false);
+    Enemy* part = addPart(BOSS2_LEFT_UPPER_ARM + side, 0, PART_HP,
+                          IMAGE_BOSS2_LEFT_UPPER_ARM + side, PATTERN_STILL, false, true, false);
     part->joint(boss, row[JOINT_X], row[JOINT_Y], row[PIVOT_X], row[PIVOT_Y], row[PIVOT_X],
-                row[PIVOT_Y], body(), boss2Image(BOSS2_IMAGE_UPPER_ARM + side), false);
+                row[PIVOT_Y], body(), boss2Image(BOSS_IMAGE_2_LEFT_UPPER_ARM + side), false);
     part->damageable = false;
     part->visible = false;
     part->rotation = side == BOSS2_LEFT ? -UPPER_ARM_RAISED : UPPER_ARM_RAISED;
@@ -83,12 +78,12 @@ Enemy* addUpperArm(BossEnemy* boss, int side) {
 Enemy* addForearm(int side, Enemy* upperArm) {
     const int* row = boss2_jointData[BOSS2_ROW_FOREARM + side];
     const int* shoulder = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    Enemy* part = addPart(BOSS2_LEFT_FOREARM + side, 0, PART_HP, IMAGE_NULL, CALLBACK_STILL,
+    Enemy* part = addPart(BOSS2_LEFT_FOREARM + side, 0, PART_HP, IMAGE_NULL, PATTERN_STILL,
                           boss2SidePolarity(side), true, true);
     part->joint(upperArm, row[JOINT_X], row[JOINT_Y], shoulder[PIVOT_X], shoulder[PIVOT_Y],
                 row[PIVOT_X], row[PIVOT_Y], IMAGE_MIDDLE, IMAGE_MIDDLE,
-                boss2Image(BOSS2_IMAGE_UPPER_ARM + side), boss2Image(BOSS2_IMAGE_FOREARM + side),
-                false);
+                boss2Image(BOSS_IMAGE_2_LEFT_UPPER_ARM + side),
+                boss2Image(BOSS_IMAGE_2_LEFT_ARM + side), false);
     part->visible = false;
     return part;
 }
@@ -107,7 +102,7 @@ void queueTurned(Image img, int x, int y, int pivotX, int pivotY, int angle, int
 void queueWing(BossEnemy* boss, int side) {
     const Rect p = *getJointPoint(boss, boss2_jointData, BOSS2_ROW_WING + side);
     const int frame =
-        BOSS2_IMAGE_WING + BOSS2_WING_FRAMES * side + boss->getInternal(BOSS2_REG_WING_FRAME);
+        BOSS_IMAGE_2_LEFT_WING + BOSS2_WING_FRAMES * side + boss->getInternal(BOSS2_REG_WING_FRAME);
     queueTurned(boss2Image(frame), p.x, p.y, p.w, p.h,
                 boss->getInternal(BOSS2_REG_LEFT_WING_TURN + side), boss->getCamRel());
 }
@@ -115,7 +110,7 @@ void queueWing(BossEnemy* boss, int side) {
 void queueUpperArm(BossEnemy* boss, int side) {
     Enemy* arm = boss2Part(boss, BOSS2_LEFT_UPPER_ARM + side);
     const int* row = boss2_jointData[BOSS2_ROW_UPPER_ARM + side];
-    queueTurned(boss2Image(BOSS2_IMAGE_UPPER_ARM + side), toPixels(arm->getx()),
+    queueTurned(boss2Image(BOSS_IMAGE_2_LEFT_UPPER_ARM + side), toPixels(arm->getx()),
                 toPixels(arm->gety()), row[PIVOT_X], row[PIVOT_Y], arm->rotation,
                 boss->getCamRel());
 }
@@ -123,7 +118,7 @@ void queueUpperArm(BossEnemy* boss, int side) {
 void queueShield(BossEnemy* boss, int side) {
     Enemy* shield = boss2Part(boss, BOSS2_LEFT_SHIELD + side);
     const Rect at = {toPixels(shield->getx()), toPixels(shield->gety()), 0, 0};
-    DC->add(boss2Image(BOSS2_IMAGE_SHIELD + side), &at, nullptr, shield->rotation, false,
+    DC->add(boss2Image(BOSS_IMAGE_2_LEFT_SHIELD + side), &at, nullptr, shield->rotation, false,
             boss->getCamRel());
 }
 
@@ -145,15 +140,15 @@ void boss2_createParts(BossEnemy* boss) {
 // Back to front: the body lies over every other part.
 void boss2_display(BossEnemy* boss) {
     const int camRel = boss->getCamRel();
-    const Rect rails = *getFullJointedPos(boss, boss->bodyImage, BOSS2_IMAGE_RAILS, boss2_jointData,
-                                          BOSS2_ROW_RAILS);
+    const Rect rails = *getFullJointedPos(boss, boss->bodyImage, BOSS_IMAGE_2_RAILS,
+                                          boss2_jointData, BOSS2_ROW_RAILS);
     const Rect railsAt = {rails.x, rails.y, 0, 0};
-    DC->add(boss2Image(BOSS2_IMAGE_RAILS), &railsAt, false, camRel);
+    DC->add(boss2Image(BOSS_IMAGE_2_RAILS), &railsAt, false, camRel);
     for (int side = 0; side < BOSS2_SIDES; ++side) queueWing(boss, side);
     for (int side = 0; side < BOSS2_SIDES; ++side) queueUpperArm(boss, side);
     for (int side = 0; side < BOSS2_SIDES; ++side) {
         Enemy* forearm = boss2Part(boss, BOSS2_LEFT_FOREARM + side);
-        queuePlain(boss2Image(BOSS2_IMAGE_FOREARM + side), forearm->getx(), forearm->gety(),
+        queuePlain(boss2Image(BOSS_IMAGE_2_LEFT_ARM + side), forearm->getx(), forearm->gety(),
                    camRel);
     }
     for (int side = 0; side < BOSS2_SIDES; ++side) queueShield(boss, side);

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int IMAGE_EXPLOSION_LIGHT_0 = 81;
-constexpr int IMAGE_EXPLOSION_SHADOW_0 = 87;
 constexpr int EXPLOSION_FRAMES = 6;
 constexpr int FRAME_LENGTH = 4;
 constexpr int EXPLOSION_LENGTH = EXPLOSION_FRAMES * FRAME_LENGTH;

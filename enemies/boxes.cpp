@@ -57,12 +57,12 @@ int toAngle(float arc) {
 void fireSide(Enemy* e, Fixed mx, Fixed my, Fixed laneX, Fixed laneY, int angle, bool single,
               Fixed singleSpeed) {
     if (single) {
-        fireFrom(e, mx, my, angle, singleSpeed, BULLET_MEDIUM, e->polarity);
+        fireFrom(e, mx, my, angle, singleSpeed, IMAGE_ENEMY_BULLET_1_LIGHT, e->polarity);
         return;
     }
     for (int k = 0; k < LANES; ++k)
-        fireFrom(e, mx + (k - 1) * laneX, my + (k - 1) * laneY, angle, SHOT_SPEED, BULLET_MEDIUM,
-                 e->polarity);
+        fireFrom(e, mx + (k - 1) * laneX, my + (k - 1) * laneY, angle, SHOT_SPEED,
+                 IMAGE_ENEMY_BULLET_1_LIGHT, e->polarity);
 }
 
 void fireBox(Enemy* e, const Drift& drift) {

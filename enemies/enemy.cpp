@@ -21,7 +21,6 @@ constexpr int BIG_EXPLOSION_MIN_HP = 21;
 constexpr int FIREBACK_MIN_SPEED = 768;
 constexpr int FIREBACK_SPEED_RANGE = 512;
 constexpr int FIREBACK_SPREAD = 16;
-constexpr int FIREBACK_IMAGE = 29;  // the light bullet; the pool picks the shadow twin
 
 // Pixels times 128 is half a size in Fixed.
 constexpr int HALF_PIXEL = FIXED_ONE / 2;
@@ -137,7 +136,7 @@ bool Enemy::damage(bool shotPolarity, int amount) {
             const int speed = FIREBACK_MIN_SPEED + std::rand() % FIREBACK_SPEED_RANGE;
             const int jitter = std::rand() % FIREBACK_SPREAD;
             Level::bArray->add(getx(), gety(), aim + jitter - FIREBACK_SPREAD / 2, speed,
-                               FIREBACK_IMAGE, polarity, true, camRel);
+                               IMAGE_ENEMY_BULLET_0_LIGHT, polarity, true, camRel);
         }
     }
     killed = true;

@@ -5,11 +5,6 @@
 
 // Moves and shots that behaviours of both chapters are made of.
 
-// Enemy bullet images; the projectile pool draws the shadow twin of a shadow bullet.
-constexpr int BULLET_SMALL = 29;
-constexpr int BULLET_MEDIUM = 31;
-constexpr int BULLET_LARGE = 33;
-
 // The screen's centre column, and the last Fixed x that still counts as its left half.
 constexpr Fixed SCREEN_CENTRE_X = 160 * FIXED_ONE;
 constexpr Fixed SCREEN_CENTRE_Y = 120 * FIXED_ONE;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "assets/image_ids.h"
 #include "enemies/enemy.h"
 #include "enemies/pattern_moves.h"
 #include "level/level.h"
@@ -103,7 +104,7 @@ void turretBurst(Enemy* e, const Turret& t, int n) {
         const int angle = t.burstFirst + BURST_SPREAD * k;
         const int q = angle + t.walkSign * (BURST_WALK * n - BURST_WALK_ORIGIN);
         fireFrom(e, hullX(e, q), hullY(e, q), angle, (n + BURST_SPEED_BASE) * BURST_SPEED_UNIT,
-                 BULLET_SMALL, e->polarity);
+                 IMAGE_ENEMY_BULLET_0_LIGHT, e->polarity);
     }
 }
 
@@ -113,7 +114,7 @@ void turretVolley(Enemy* e, const Turret& t) {
         for (int j = 0; j < VOLLEY_LANES; ++j) {
             const int lane = VOLLEY_LANE_GAP * (j - 1);
             fireFrom(e, hullX(e, d) - lane * fixsin(d), hullY(e, d) + lane * fixcos(d), d,
-                     VOLLEY_SPEED, BULLET_LARGE, e->polarity);
+                     VOLLEY_SPEED, IMAGE_ENEMY_BULLET_2_LIGHT, e->polarity);
         }
     }
 }
@@ -248,7 +249,7 @@ void cb_Pattern_1_6(Enemy* e) {
     constexpr int period = 25;
     constexpr int speed = 256;
     const int aim = aimAtShip(e);
-    if (e->internal[0] % period == 0) fireAt(e, aim, speed, BULLET_MEDIUM);
+    if (e->internal[0] % period == 0) fireAt(e, aim, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
     ++e->internal[0];
     e->rotation = rotationFacing(aim);
 }
@@ -283,7 +284,7 @@ void cb_Pattern_1_8(Enemy* e) {
     else
         e->rotation = rotationFacing(aim);
     if (t >= firstShot && t <= lastShot && everyWaveFrames(period)) {
-        fireAt(e, aim, speed, BULLET_MEDIUM);
+        fireAt(e, aim, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
     } else if (t > leaving) {
         leaveByNearerSide(e, FIXED_ONE);
         e->suby(FIXED_ONE);
@@ -297,7 +298,7 @@ void cb_Pattern_1_9(Enemy* e) {
     constexpr int speed = 1024;
     e->addx(odd(e->waveIndex) ? fixedPx(1.5) : -fixedPx(1.5));
     e->addy(FIXED_ONE);
-    if (everyWaveFrames(period)) fireAt(e, ANGLE_DOWN, speed, BULLET_MEDIUM);
+    if (everyWaveFrames(period)) fireAt(e, ANGLE_DOWN, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
 }
 
 // A sine weave about the centre column, firing down near the ends of each swing.
@@ -310,7 +311,7 @@ void cb_Pattern_1_10(Enemy* e) {
     const Fixed d = amplitude * fixsin(e->internal[0]);
     e->setx(odd(e->waveIndex) ? SCREEN_CENTRE_X - d : SCREEN_CENTRE_X + d);
     if (std::abs(d) > firingSwing && everyWaveFrames(period))
-        fireAt(e, ANGLE_DOWN, speed, BULLET_MEDIUM);
+        fireAt(e, ANGLE_DOWN, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
     e->addy(fixedPx(1.5));
     ++e->internal[0];
 }
@@ -342,7 +343,7 @@ void cb_Pattern_1_12(Enemy* e) {
         placeOnCircle(e, e->internal[2], e->internal[3], radius, e->internal[1]);
         e->internal[4] = (t - circleStart) % phase;
         if (e->internal[4] > stillHalf) {
-            if ((e->internal[1] & 0xFF) == 0) fireAtShip(e, speed, BULLET_SMALL);
+            if ((e->internal[1] & 0xFF) == 0) fireAtShip(e, speed, IMAGE_ENEMY_BULLET_0_LIGHT);
             e->internal[1] += turn;
         }
     } else {
@@ -369,7 +370,7 @@ void cb_Pattern_1_15(Enemy* e) {
     const int p = odd(e->waveIndex) ? e->internal[0] - HALF_TURN : e->internal[0];
     placeOnCircle(e, 0, 0, radius, p);
     if (oddWaveFrame()) return;
-    if ((e->internal[0] & turnMask) == 0) fireAtShip(e, speed, BULLET_SMALL);
+    if ((e->internal[0] & turnMask) == 0) fireAtShip(e, speed, IMAGE_ENEMY_BULLET_0_LIGHT);
     ++e->internal[0];
     e->rotation = e->internal[0];
 }
@@ -389,7 +390,7 @@ void cb_Pattern_1_16(Enemy* e) {
         return;
     }
     if (everyWaveFrames(period) && e->rawy() <= firingDepth)
-        fireAt(e, ANGLE_DOWN, speed, BULLET_MEDIUM);
+        fireAt(e, ANGLE_DOWN, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
     e->addy(swoop - braking * toPixels(e->rawy()));
     e->addx(side * fixedPx(0.5));
 }
@@ -460,7 +461,8 @@ void cb_Pattern_1_19(Enemy* e) {
 void cb_Pattern_1_20(Enemy* e) {
     constexpr int period = 16;
     constexpr int speed = 512;
-    if (everyWaveFrames(period)) fireAt(e, (e->waveIndex + 1) * HALF_TURN, speed, BULLET_LARGE);
+    if (everyWaveFrames(period))
+        fireAt(e, (e->waveIndex + 1) * HALF_TURN, speed, IMAGE_ENEMY_BULLET_2_LIGHT);
 }
 
 // Columns that sway about the centre column as they sink, odd ranks against even ones.
@@ -481,7 +483,7 @@ void cb_Pattern_1_boss(Enemy* e) {
     constexpr int speed = 512;
     if (e->rawy() > arrival) {
         ++e->rotation;
-        if (everyWaveFrames(period)) fireAtShip(e, speed, BULLET_MEDIUM);
+        if (everyWaveFrames(period)) fireAtShip(e, speed, IMAGE_ENEMY_BULLET_1_LIGHT);
     } else {
         e->addy(FIXED_ONE);
     }
@@ -505,7 +507,7 @@ void cb_Pattern_1_bossGrenade(Enemy* e) {
     }
     if (n >= flight) {
         for (int k = 0; k < GRENADE_RING; ++k)
-            fireAt(e, k * GRENADE_RING_STEP, GRENADE_SPEED, BULLET_SMALL);
+            fireAt(e, k * GRENADE_RING_STEP, GRENADE_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT);
         e->damageable = true;
         e->damage(!e->polarity, e->HP);
     }

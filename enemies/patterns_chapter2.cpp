@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr bool LIGHT = false;
 constexpr Fixed PIXEL = FIXED_ONE;
 constexpr int AIMED_SPEED = 512;
 constexpr int ANGLE_LOW_BITS = ANGLE_FULL_TURN - 1;
@@ -20,19 +19,6 @@ constexpr int SCREEN_MIDDLE_PX = 120;
 constexpr int SCREEN_RIGHT_PX = 320;
 // The slow downward drift of wave columns, 85/256 of a pixel per update.
 constexpr Fixed SLOW_FALL = 85;
-
-// Callback ids of enemies that generators spawn.
-constexpr int CALLBACK_BOX = 1;
-constexpr int CALLBACK_MIDDLE_COLUMN = 45;
-constexpr int CALLBACK_DRIFT_RIGHT = 57;
-constexpr int CALLBACK_DRIFT_LEFT = 58;
-
-// Image ids of what generators spawn.
-constexpr int IMAGE_SHIP_1_LIGHT = 45;
-constexpr int IMAGE_SHIP_1_SHADOW = 46;
-constexpr int IMAGE_BOX_LIGHT = 59;
-constexpr int IMAGE_BOX_SHADOW = 65;
-constexpr int IMAGE_BOX_SOLID = 71;
 
 // Box registers: what a box fires (a mask) and where it drifts (one direction).
 constexpr int BOX_FIRE = 0;
@@ -61,7 +47,7 @@ bool onDiagonal(Enemy* e) {
 }
 
 void fireAimedOnDiagonal(Enemy* e) {
-    if (onDiagonal(e)) fireAtShip(e, AIMED_SPEED, BULLET_SMALL);
+    if (onDiagonal(e)) fireAtShip(e, AIMED_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT);
 }
 
 // --- Ships that fly to the centre column and swing round the screen's middle (2_1). ---
@@ -87,7 +73,7 @@ void swoopEnter(Enemy* e) {
     r[3] = toPixels(e->x) <= SCREEN_CENTRE_PX - 1 ? 1 : -1;
     e->addx(e->x <= LEFT_HALF_END ? SWOOP_SPEED : -SWOOP_SPEED);
     if (std::abs(toPixels(e->x) - SCREEN_CENTRE_PX) == SWOOP_FIRE_DISTANCE)
-        fireAtShip(e, AIMED_SPEED, BULLET_SMALL);
+        fireAtShip(e, AIMED_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT);
 }
 
 // The circle widens as it turns; a full turn and more before the ship flies off.
@@ -260,7 +246,7 @@ constexpr int SHIP_GENERATOR_HALF_PERIOD = 15;
 constexpr int DRIFT_GENERATOR_PERIOD = 45;
 
 int boxImage(bool polarity) {
-    return polarity ? IMAGE_BOX_SHADOW : IMAGE_BOX_LIGHT;
+    return polarity ? IMAGE_BOX_SHADOW_1 : IMAGE_BOX_LIGHT_1;
 }
 
 // Light and shadow boxes in turn, shadow first, drifting sideways.
@@ -268,7 +254,7 @@ void boxGenerator(Enemy* e, int drift) {
     if (everyWaveFrames(BOX_GENERATOR_PERIOD)) {
         e->internal[0] ^= 1;
         const bool shadow = e->internal[0] == 1;
-        Enemy* box = spawn(e->getx(), e->gety(), BOX_HP, boxImage(shadow), CALLBACK_BOX, shadow,
+        Enemy* box = spawn(e->getx(), e->gety(), BOX_HP, boxImage(shadow), PATTERN_BOX, shadow,
                            false, BOX_FIREBACK, ENEMY_DESTRUCTIBLE_PROP);
         if (box) box->internal[BOX_DRIFT] = drift;
     }
@@ -279,11 +265,11 @@ void boxGenerator(Enemy* e, int drift) {
 void spawnFallingBox(Enemy* e, int step) {
     Enemy* box;
     if (step % 2 != 0) {
-        box = spawn(e->getx(), e->gety(), 1, IMAGE_BOX_SOLID, CALLBACK_BOX, LIGHT, false, 0,
+        box = spawn(e->getx(), e->gety(), 1, IMAGE_BOX_SOLID_1, PATTERN_BOX, LIGHT, false, 0,
                     ENEMY_SOLID_PROP);
     } else {
         const bool shadow = (step >> 1) != 0;
-        box = spawn(e->getx(), e->gety(), BOX_HP, boxImage(shadow), CALLBACK_BOX, shadow, false,
+        box = spawn(e->getx(), e->gety(), BOX_HP, boxImage(shadow), PATTERN_BOX, shadow, false,
                     BOX_FIREBACK, ENEMY_DESTRUCTIBLE_PROP);
         if (box) box->internal[BOX_FIRE] = FIRE_LEFT | FIRE_RIGHT;
     }
@@ -314,8 +300,8 @@ void crossVolley(Enemy* e, bool alternate) {
             const int a = e->rotation + ANGLE_QUARTER_TURN * k;
             Rect arm;
             rotate(CROSS_ARM_LENGTH, 0, 0, 0, a, &arm);
-            fireFrom(e, e->getx() + arm.x, e->gety() + arm.y, -a, CROSS_SHOT_SPEED, BULLET_SMALL,
-                     alternate ? k % 2 != 0 : e->polarity);
+            fireFrom(e, e->getx() + arm.x, e->gety() + arm.y, -a, CROSS_SHOT_SPEED,
+                     IMAGE_ENEMY_BULLET_0_LIGHT, alternate ? k % 2 != 0 : e->polarity);
         }
     }
     e->beAprop();
@@ -351,8 +337,6 @@ constexpr Fixed WALL_LEFT_END = fixedPx(160);
 
 constexpr int WEAK_POINT_FRAMES = 5;
 constexpr int WEAK_POINT_PERIOD = 8;
-constexpr int WEAK_POINT_LIGHT_IMAGE = 24;
-constexpr int WEAK_POINT_SHADOW_IMAGE = 29;
 
 constexpr int SHIELD_RETURNING = 1;
 constexpr int SHIELD_FALLING = 2;
@@ -498,8 +482,8 @@ void cb_Pattern_2_15(Enemy* e) {
     e->internal[BOX_DRIFT] = 0;
     e->beAbox();
     if (everyWaveFrames(BOX_EXTRA_PERIOD))
-        fireFrom(e, e->getx(), e->gety() + BOX_MUZZLE, ANGLE_DOWN, BOX_SHOT_SPEED, BULLET_MEDIUM,
-                 !e->polarity);
+        fireFrom(e, e->getx(), e->gety() + BOX_MUZZLE, ANGLE_DOWN, BOX_SHOT_SPEED,
+                 IMAGE_ENEMY_BULLET_1_LIGHT, !e->polarity);
 }
 
 void cb_Pattern_2_16(Enemy* e) {
@@ -518,13 +502,13 @@ void cb_Pattern_2_17(Enemy* e) {
 void cb_Pattern_2_18(Enemy* e) {
     e->setRotation(ANGLE_LEFT);
     if (everyWaveFrames(SHIP_GENERATOR_PERIOD))
-        spawnShipHere(e, IMAGE_SHIP_1_SHADOW, CALLBACK_MIDDLE_COLUMN);
+        spawnShipHere(e, IMAGE_ENEMY_SHIP_1_SHADOW, PATTERN_2_MIDDLE_COLUMN);
     e->beAprop();
 }
 
 void cb_Pattern_2_19(Enemy* e) {
     if ((Level::waveTimer + SHIP_GENERATOR_HALF_PERIOD) % SHIP_GENERATOR_PERIOD == 0)
-        spawnShipHere(e, IMAGE_SHIP_1_LIGHT, CALLBACK_MIDDLE_COLUMN);
+        spawnShipHere(e, IMAGE_ENEMY_SHIP_1_LIGHT, PATTERN_2_MIDDLE_COLUMN);
     e->beAprop();
 }
 
@@ -621,13 +605,13 @@ void cb_Pattern_2_29(Enemy* e) {
 void cb_Pattern_2_30(Enemy* e) {
     e->setRotation(ANGLE_LEFT);
     if (G_gpTimer % DRIFT_GENERATOR_PERIOD == 0)
-        spawnShipHere(e, IMAGE_SHIP_1_LIGHT, CALLBACK_DRIFT_RIGHT);
+        spawnShipHere(e, IMAGE_ENEMY_SHIP_1_LIGHT, PATTERN_2_DRIFT_RIGHT);
     e->beAprop();
 }
 
 void cb_Pattern_2_31(Enemy* e) {
     if (G_gpTimer % DRIFT_GENERATOR_PERIOD == 0)
-        spawnShipHere(e, IMAGE_SHIP_1_SHADOW, CALLBACK_DRIFT_LEFT);
+        spawnShipHere(e, IMAGE_ENEMY_SHIP_1_SHADOW, PATTERN_2_DRIFT_LEFT);
     e->beAprop();
 }
 
@@ -702,7 +686,7 @@ void cb_Pattern_2_36(Enemy* e) {
     placeOnCircle(e, 0, 0, toFixed(ESCORT_RADIUS), e->rotation);
     const int b = r[0] % ESCORT_BURST_PERIOD;
     if (b % ESCORT_SHOT_GAP == 0 && b <= ESCORT_BURST_LAST)
-        fireAt(e, ANGLE_DOWN, AIMED_SPEED, BULLET_MEDIUM);
+        fireAt(e, ANGLE_DOWN, AIMED_SPEED, IMAGE_ENEMY_BULLET_1_LIGHT);
 }
 
 void cb_Pattern_2_wall(Enemy* e) {
@@ -716,7 +700,8 @@ void cb_Pattern_2_wall(Enemy* e) {
 void cb_Pattern_2_bossWeakPoint(Enemy* e) {
     if (G_gpTimer % WEAK_POINT_PERIOD == 0)
         e->internal[0] = (e->internal[0] + 1) % WEAK_POINT_FRAMES;
-    e->img = bossImage_entries[(e->polarity ? WEAK_POINT_SHADOW_IMAGE : WEAK_POINT_LIGHT_IMAGE) +
+    e->img = bossImage_entries[(e->polarity ? BOSS_IMAGE_2_HITPOINT_RIGHT_1
+                                            : BOSS_IMAGE_2_HITPOINT_LEFT_1) +
                                e->internal[0]];
 }
 

@@ -4,6 +4,10 @@
 // Positions and speeds: 8 fractional bits, 256 is one pixel.
 typedef int32_t Fixed;
 
+// Polarity as a bool; stored as an int it is 0 for light and 1 for shadow.
+constexpr bool LIGHT = false;
+constexpr bool SHADOW = true;
+
 // Height before width: the order the whole game's tables use.
 struct Rect {
     int32_t x;

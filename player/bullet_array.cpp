@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int FIRST_ENEMY_BULLET_IMAGE = 29;  // each enemy bullet size has its own firing sound
-
 bool onScreen(int x, int y) {
     return x >= 0 && x <= toFixed(SCREEN_W) && y >= 0 && y <= toFixed(SCREEN_H);
 }
@@ -41,7 +39,8 @@ void BulletArray::add(int x, int y, int angle, int speed, int imageId, bool pola
         return;
     }
     data[bulletCount++].activate(x, y, angle, speed, imageId, polarity, hurtsPlayer, camRel);
-    if (hurtsPlayer && onScreen(x, y)) playSound((imageId - FIRST_ENEMY_BULLET_IMAGE) / 2);
+    // Each enemy bullet size, light and shadow, has its own firing sound.
+    if (hurtsPlayer && onScreen(x, y)) playSound((imageId - IMAGE_ENEMY_BULLET_0_LIGHT) / 2);
 }
 
 void BulletArray::add_fragment(int x, int y, int angle, Player* player, bool polarity,

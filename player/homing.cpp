@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int LIGHT_IMAGE = 35;
-constexpr int SHADOW_IMAGE = 36;
 constexpr Fixed SPEED = 384;
 constexpr int STEERING_FRAMES = 96;
 constexpr uint16_t LIGHT_GLOW = 0x65BF;
@@ -48,7 +46,9 @@ bool Homing::handle() {
 // The glow goes straight into the frame, under every sprite the queue draws later.
 void Homing::draw() {
     Rect at = {toPixels(x), toPixels(y), 0, 0};
-    DC->add(image_entries[polarity ? SHADOW_IMAGE : LIGHT_IMAGE], &at, false, 0);
+    DC->add(image_entries[polarity ? IMAGE_ENEMY_HOMING_BULLET_SHADOW
+                                   : IMAGE_ENEMY_HOMING_BULLET_LIGHT],
+            &at, false, 0);
     for (int i = 0; i < TRAIL_POINTS; ++i)
         fillCircle(toPixels(previousX[i]), toPixels(previousY[i]), GLOW_RADIUS - i / 2,
                    polarity ? SHADOW_GLOW : LIGHT_GLOW);

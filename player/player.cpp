@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int FIRST_SHIP_IMAGE = 1;
-constexpr int INVINCIBLE_LIGHT_IMAGE = 7;
-constexpr int INVINCIBLE_SHADOW_IMAGE = 8;
-constexpr int FIRST_EXPLOSION_IMAGE = 17;
 constexpr int EXPLOSION_FRAMES = 12;
 constexpr int EXPLOSION_FRAME_PERIOD = 4;
 
@@ -38,7 +34,6 @@ constexpr int FAN_SPREAD = 21;
 
 constexpr int SHOT_ANGLE = 192;
 constexpr Fixed SHOT_SPEED = 6 * FIXED_ONE;
-constexpr int SHOT_IMAGE = 9;
 constexpr int SINGLE_COOLDOWN = 8;
 constexpr int DOUBLE_COOLDOWN = 4;
 constexpr int FIRST_COOLDOWN = 12;
@@ -68,7 +63,7 @@ int fanAngle(int i) {
 }  // namespace
 
 Player::Player() {
-    for (int k = 0; k < PLAYER_IMAGES; ++k) images[k] = image_entries[FIRST_SHIP_IMAGE + k];
+    for (int k = 0; k < PLAYER_IMAGES; ++k) images[k] = image_entries[IMAGE_PLAYER_SHIP_LIGHT + k];
     deathCounter = 0;
     active = true;
     x = 0;
@@ -110,7 +105,9 @@ void Player::handle(int actionBits) {
 void Player::handleAlive(int actionBits) {
     queue(images[switchCounter / SWITCH_STEPS_PER_FRAME * 2 + polarity], x, y);
     if (deathCounter != 0) {
-        queue(image_entries[polarity ? INVINCIBLE_SHADOW_IMAGE : INVINCIBLE_LIGHT_IMAGE], x, y);
+        queue(image_entries[polarity ? IMAGE_PLAYER_SHIP_INVINCIBLE_SHADOW
+                                     : IMAGE_PLAYER_SHIP_INVINCIBLE_LIGHT],
+              x, y);
         deathCounter -= 1;
     }
     advanceSwitch();
@@ -123,7 +120,7 @@ void Player::handleAlive(int actionBits) {
 
 void Player::handleDead() {
     if (deathCounter < EXPLOSION_FRAMES) {
-        queue(image_entries[FIRST_EXPLOSION_IMAGE + deathCounter], x, y);
+        queue(image_entries[IMAGE_PLAYER_EXPLOSION_0 + deathCounter], x, y);
         if (G_gpTimer % EXPLOSION_FRAME_PERIOD == 0) deathCounter += 1;
     } else if (deathCounter == EXPLOSION_FRAMES) {
         polarity = false;
@@ -228,7 +225,8 @@ void Player::shootDouble() {
 }
 
 void Player::shot(Fixed muzzleX) {
-    Level::bArray->add(muzzleX, y, SHOT_ANGLE, SHOT_SPEED, SHOT_IMAGE, polarity, false, 0);
+    Level::bArray->add(muzzleX, y, SHOT_ANGLE, SHOT_SPEED, IMAGE_PLAYER_BULLET_LIGHT, polarity,
+                       false, 0);
 }
 
 void Player::muzzleParticle(Fixed muzzleX) {

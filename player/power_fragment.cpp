@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int LIGHT_HEAD_IMAGE = 11;  // then the 4 x 4 and the 2 x 2 trail images
-constexpr int SHADOW_HEAD_IMAGE = 14;
 constexpr int LARGE_TRAIL_POINTS = 4;
 constexpr Fixed START_SPEED = 2 * FIXED_ONE;
 constexpr Fixed TOP_SPEED = 12 * FIXED_ONE;
@@ -22,8 +20,9 @@ constexpr int TURNED_WITHIN = 3;
 constexpr int NO_AIM = -1;
 constexpr Fixed HALF_SIZE = 4 * FIXED_ONE;  // the head measured on the left and top only
 
+// The head, then the 4 x 4 and the 2 x 2 trail images.
 int headImage(bool polarity) {
-    return polarity ? SHADOW_HEAD_IMAGE : LIGHT_HEAD_IMAGE;
+    return polarity ? IMAGE_PLAYER_HOMING_BULLET_SHADOW_0 : IMAGE_PLAYER_HOMING_BULLET_LIGHT_0;
 }
 
 void queue(Image img, Fixed x, Fixed y) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int POWER_CEILING = 120;
 constexpr int SHOT_DAMAGE = 1;
 constexpr int FRAGMENT_DAMAGE = 10;
 constexpr int SAME_POLARITY_SCORE = 20;

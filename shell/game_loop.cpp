@@ -32,7 +32,6 @@ namespace {
 
 constexpr Fixed START_X = 0xA000;
 constexpr Fixed START_Y = 0xB400;
-constexpr int START_POWER = 120;
 constexpr int CHAIN_NOTIFS = 500;
 constexpr int FRAME_RATE = 60;
 constexpr int PAUSE_RATE = 10;
@@ -73,7 +72,7 @@ void stage(FrameStage next) {
 
 void resetScoring() {
     G_score = 0;
-    G_power = START_POWER;
+    G_power = POWER_CEILING;
     G_chainStatus = 0;
     G_inChainCount = 0;
     G_maxChain = 0;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 constexpr Fixed HOME_X = 160 * 256;
 constexpr Fixed HOME_Y = 46 * 256;
 constexpr int CAP = 2000;  // frames: far more than any stage of the fight needs
@@ -254,7 +252,7 @@ TEST_P(Boss1Hit, WeakPartTakesDoubleFromOnePolarity) {
     const HitCase& c = GetParam();
     fightingAtHome(c.pattern, 1900);
     Bullet shot;
-    shot.activate(c.x, c.y, 0, 0, 31, c.polarity, false, 0);
+    shot.activate(c.x, c.y, 0, 0, IMAGE_ENEMY_BULLET_1_LIGHT, c.polarity, false, 0);
     EXPECT_EQ(boss().ccb[c.pattern](&boss(), &shot, c.damage), c.result) << c.what;
     EXPECT_EQ(G_score, c.score) << c.what;
 }

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int SECOND_BOSS = 1;
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
-constexpr int PLAYER_BULLET = 9;
 constexpr int UP = 192;
 
 // The parts, in the order the boss creates them.
@@ -123,7 +120,7 @@ protected:
         return fired;
     }
     void playerShotAt(Fixed x, Fixed y, bool polarity) {
-        pool().add(x, y, UP, 0, PLAYER_BULLET, polarity, false, 0);
+        pool().add(x, y, UP, 0, IMAGE_PLAYER_BULLET_LIGHT, polarity, false, 0);
     }
     // The weak point's offset below the shield's joint, Fixed.
     void lowerShield(int side, Fixed offset) { part(LEFT_SHIELD + side).y = offset; }
@@ -161,10 +158,12 @@ TEST_F(Boss2Test, TheBodyIsQueuedLastOverEveryPartItDraws) {
     ++G_gpTimer;
     boss().handle();
     ASSERT_EQ(queue->count, 10);
-    EXPECT_EQ(queue->candidates[0].image, bossImage_entries[23]);  // the rails first
-    EXPECT_EQ(queue->candidates[1].image, bossImage_entries[13]);  // the closed left wing
-    EXPECT_EQ(queue->candidates[2].image, bossImage_entries[18]);
-    EXPECT_EQ(queue->candidates[9].image, bossImage_entries[6]);
+    EXPECT_EQ(queue->candidates[0].image,
+              bossImage_entries[BOSS_IMAGE_2_RAILS]);  // the rails first
+    EXPECT_EQ(queue->candidates[1].image,
+              bossImage_entries[BOSS_IMAGE_2_LEFT_WING]);  // the closed left wing
+    EXPECT_EQ(queue->candidates[2].image, bossImage_entries[BOSS_IMAGE_2_RIGHT_WING]);
+    EXPECT_EQ(queue->candidates[9].image, bossImage_entries[BOSS_IMAGE_2_BODY]);
     EXPECT_EQ(queue->candidates[9].pos.x, 160 - 71);
     EXPECT_EQ(queue->candidates[9].pos.y, -215 - 107);
 }
@@ -377,7 +376,7 @@ TEST_F(Boss2Test, WingVolleysLeaveAlongTheWingsTurn) {
     std::vector<Bullet> volley;
     while (volley.size() < 6) volley = firedBy(1);
     Bullet expected;
-    expected.activate(0, 0, 64 - 46, 384, 29, LIGHT, true, 0);
+    expected.activate(0, 0, 64 - 46, 384, IMAGE_ENEMY_BULLET_0_LIGHT, LIGHT, true, 0);
     for (const Bullet& b : volley) {
         EXPECT_EQ(b.polarity, LIGHT);
         EXPECT_EQ(b.dx, expected.dx);

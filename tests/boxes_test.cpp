@@ -6,20 +6,14 @@
 
 namespace {
 
-constexpr int BOX = 1;  // callback ids
-constexpr int PROP = 2;
-constexpr int BOX_LIGHT_1 = 59;
-constexpr int BOX_SOLID_1 = 71;
-constexpr int WALL_LEFT = 77;
-constexpr int MEDIUM = 31;
 constexpr int DRIFT_DOWN = 1, DRIFT_LEFT = 2, DRIFT_RIGHT = 3, DRIFT_UP = 4;
 constexpr Fixed DRIFT_STEP_DOWN = 171;
 
 class BoxTest : public PatternTest {
 protected:
     Enemy& box(int x, int y, int firing = 0, int drift = 0, int single = 0,
-               int imageId = BOX_LIGHT_1) {
-        Enemy& e = spawn(BOX, x, y, imageId, 0, LIGHT, 20, false, ENEMY_DESTRUCTIBLE_PROP);
+               int imageId = IMAGE_BOX_LIGHT_1) {
+        Enemy& e = spawn(PATTERN_BOX, x, y, imageId, 0, LIGHT, 20, false, ENEMY_DESTRUCTIBLE_PROP);
         e.internal[0] = firing;
         e.internal[1] = drift;
         e.internal[2] = single;
@@ -34,15 +28,15 @@ TEST_F(BoxTest, BoxWithClearRegistersOnlyStepsItsImageEveryThirdFrame) {
     ASSERT_GE(first, 0);
     ASSERT_LT(first, 6);
     EXPECT_EQ(e.internal[5], 1);
-    EXPECT_EQ(e.img, image_entries[BOX_LIGHT_1]);
+    EXPECT_EQ(e.img, image_entries[IMAGE_BOX_LIGHT_1]);
     frame();
-    EXPECT_EQ(e.img, image_entries[BOX_LIGHT_1]);
+    EXPECT_EQ(e.img, image_entries[IMAGE_BOX_LIGHT_1]);
     for (int step = 1; step <= 8; ++step) {
         SCOPED_TRACE(step);
         frame();
-        EXPECT_EQ(e.img, image_entries[BOX_LIGHT_1 + (first + step) % 6]);
+        EXPECT_EQ(e.img, image_entries[IMAGE_BOX_LIGHT_1 + (first + step) % 6]);
         frames(2);
-        EXPECT_EQ(e.img, image_entries[BOX_LIGHT_1 + (first + step) % 6]);
+        EXPECT_EQ(e.img, image_entries[IMAGE_BOX_LIGHT_1 + (first + step) % 6]);
     }
     frames(40);
     EXPECT_EQ(e.rawx(), toFixed(100));
@@ -101,7 +95,7 @@ TEST_F(BoxTest, BoxesFireByTheirMasksLeaningWithTheirDrift) {
             SCOPED_TRACE(i);
             const Shot& s = c.shots[i];
             expectShot(shot(i), e.rawx() + toFixed(s.dx), e.rawy() + toFixed(s.dy), s.angle,
-                       s.speed, MEDIUM, LIGHT);
+                       s.speed, IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
             EXPECT_EQ(shot(i).camRel, e.camRel);
         }
         frames(15);
@@ -166,7 +160,8 @@ TEST_F(BoxTest, PropsRetireOnlyBelowOrBesideTheScreenArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        Enemy& e = spawn(PROP, 0, 0, WALL_LEFT, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
+        Enemy& e =
+            spawn(PATTERN_PROP, 0, 0, IMAGE_PROP_WALL_LEFT, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
         e.x = c.x;
         e.y = c.y;
         frame();
@@ -177,7 +172,8 @@ TEST_F(BoxTest, PropsRetireOnlyBelowOrBesideTheScreenArea) {
 }
 
 TEST_F(BoxTest, PropHighAboveWaitsUntilTheCameraBringsItDown) {
-    Enemy& e = spawn(PROP, 160, -400, WALL_LEFT, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
+    Enemy& e =
+        spawn(PATTERN_PROP, 160, -400, IMAGE_PROP_WALL_LEFT, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
     frames(2000);
     EXPECT_TRUE(e.isActive());
     EXPECT_EQ(e.rawy(), toFixed(-400));
@@ -188,9 +184,10 @@ TEST_F(BoxTest, PropHighAboveWaitsUntilTheCameraBringsItDown) {
 }
 
 TEST_F(BoxTest, SolidBoxAnimatesWithItsOwnImages) {
-    Enemy& e = spawn(BOX, 160, 100, BOX_SOLID_1, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
+    Enemy& e =
+        spawn(PATTERN_BOX, 160, 100, IMAGE_BOX_SOLID_1, 0, LIGHT, 1, false, ENEMY_SOLID_PROP);
     frames(3);
-    EXPECT_EQ(e.img, image_entries[BOX_SOLID_1 + (e.internal[4])]);
+    EXPECT_EQ(e.img, image_entries[IMAGE_BOX_SOLID_1 + (e.internal[4])]);
 }
 
 }  // namespace

@@ -12,10 +12,6 @@ constexpr int UP = 192;
 constexpr int DOWN = 64;
 constexpr int LEFT = 128;
 constexpr int RIGHT = 0;
-constexpr int ENEMY_BULLET_0 = 29;
-constexpr int ENEMY_BULLET_1 = 31;
-constexpr int ENEMY_BULLET_2 = 33;
-constexpr int PLAYER_BULLET = 9;
 constexpr Fixed OFF_SCREEN = -256;
 
 class PoolTest : public GameTest {
@@ -30,7 +26,9 @@ protected:
         for (int i = 0; i < pool().bulletCount; ++i) xs.push_back(pool().data[i].x);
         return xs;
     }
-    void addAt(int x) { pool().add(x, 100 * 256, DOWN, 0, ENEMY_BULLET_0, false, false, 0); }
+    void addAt(int x) {
+        pool().add(x, 100 * 256, DOWN, 0, IMAGE_ENEMY_BULLET_0_LIGHT, false, false, 0);
+    }
 };
 
 TEST_F(PoolTest, NewPoolHoldsNothingInPlay) {
@@ -47,14 +45,14 @@ TEST_F(PoolTest, NewPoolHoldsNothingInPlay) {
 
 TEST_F(PoolTest, FullPoolRefusesTheNextBulletAndItsSound) {
     for (int i = 0; i < BULLET_SLOTS - 1; ++i)
-        pool().add(0, OFF_SCREEN, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
+        pool().add(0, OFF_SCREEN, DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT, false, true, 0);
     EXPECT_EQ(enemyFireSounds(), 0) << "fired above the screen, silently";
     const int refused = G_bulletsRefused;
-    pool().add(0, 0, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
+    pool().add(0, 0, DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT, false, true, 0);
     EXPECT_EQ(pool().bulletCount, BULLET_SLOTS);
     EXPECT_EQ(played(SOUND_FIRE_ENEMY_0), 1);
     EXPECT_EQ(G_bulletsRefused, refused);
-    pool().add(0, 0, DOWN, 256, ENEMY_BULLET_0, false, true, 0);
+    pool().add(0, 0, DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT, false, true, 0);
     EXPECT_EQ(pool().bulletCount, BULLET_SLOTS);
     EXPECT_EQ(played(SOUND_FIRE_ENEMY_0), 1);
     EXPECT_EQ(G_bulletsRefused, refused + 1);
@@ -83,20 +81,21 @@ TEST_P(PoolFiringSound, PlaysForAnEnemyBulletOnTheScreenEdgesIncluded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PoolFiringSound,
-    ::testing::Values(Firing{"right edge", 320 * 256, 0, ENEMY_BULLET_0, true, 0},
-                      Firing{"past right edge", 320 * 256 + 1, 0, ENEMY_BULLET_0, true, -1},
-                      Firing{"above top", 0, -1, ENEMY_BULLET_0, true, -1},
-                      Firing{"left of screen", -1, 0, ENEMY_BULLET_0, true, -1},
-                      Firing{"bottom edge", 0, 240 * 256, ENEMY_BULLET_1, true, 1},
-                      Firing{"below bottom", 0, 240 * 256 + 1, ENEMY_BULLET_1, true, -1},
-                      Firing{"large bullet", 160 * 256, 120 * 256, ENEMY_BULLET_2, true, 2},
-                      Firing{"player's shot", 160 * 256, 120 * 256, PLAYER_BULLET, false, -1}));
+    ::testing::Values(
+        Firing{"right edge", 320 * 256, 0, IMAGE_ENEMY_BULLET_0_LIGHT, true, 0},
+        Firing{"past right edge", 320 * 256 + 1, 0, IMAGE_ENEMY_BULLET_0_LIGHT, true, -1},
+        Firing{"above top", 0, -1, IMAGE_ENEMY_BULLET_0_LIGHT, true, -1},
+        Firing{"left of screen", -1, 0, IMAGE_ENEMY_BULLET_0_LIGHT, true, -1},
+        Firing{"bottom edge", 0, 240 * 256, IMAGE_ENEMY_BULLET_1_LIGHT, true, 1},
+        Firing{"below bottom", 0, 240 * 256 + 1, IMAGE_ENEMY_BULLET_1_LIGHT, true, -1},
+        Firing{"large bullet", 160 * 256, 120 * 256, IMAGE_ENEMY_BULLET_2_LIGHT, true, 2},
+        Firing{"player's shot", 160 * 256, 120 * 256, IMAGE_PLAYER_BULLET_LIGHT, false, -1}));
 
 TEST_F(PoolTest, ShadowBulletShowsTheImageAfterItsLightOne) {
-    pool().add(50 * 256, 60 * 256, DOWN, 256, ENEMY_BULLET_1, true, true, 0);
-    pool().add(50 * 256, 60 * 256, DOWN, 256, ENEMY_BULLET_1, false, true, 0);
-    EXPECT_EQ(pool().data[0].img, image_entries[32]);
-    EXPECT_EQ(pool().data[1].img, image_entries[31]);
+    pool().add(50 * 256, 60 * 256, DOWN, 256, IMAGE_ENEMY_BULLET_1_LIGHT, true, true, 0);
+    pool().add(50 * 256, 60 * 256, DOWN, 256, IMAGE_ENEMY_BULLET_1_LIGHT, false, true, 0);
+    EXPECT_EQ(pool().data[0].img, image_entries[IMAGE_ENEMY_BULLET_1_SHADOW]);
+    EXPECT_EQ(pool().data[1].img, image_entries[IMAGE_ENEMY_BULLET_1_LIGHT]);
     EXPECT_TRUE(pool().data[0].getPolarity());
     EXPECT_TRUE(pool().data[0].hurtsPlayer());
 }
@@ -116,7 +115,8 @@ class PoolLeavingScreen : public PoolTest, public ::testing::WithParamInterface<
 // pixels beyond the left or top edge or more than 4 beyond the right or bottom edge.
 TEST_P(PoolLeavingScreen, DropsABulletOnceItsImageHasLeft) {
     const Flight& c = GetParam();
-    pool().add(c.startX * 256, c.startY * 256, c.angle, 256, PLAYER_BULLET, false, false, 0);
+    pool().add(c.startX * 256, c.startY * 256, c.angle, 256, IMAGE_PLAYER_BULLET_LIGHT, false,
+               false, 0);
     Fixed lastX = 0;
     Fixed lastY = 0;
     for (int f = 0; f < 40 && pool().bulletCount == 1; ++f) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, PoolLeavingScreen,
                                            Flight{"right", RIGHT, 305, 100, 325, 100}));
 
 TEST_F(PoolTest, FastShotIsDroppedWhenItsCentrePassesAboveMinusEleven) {
-    pool().add(100 * 256, 1 * 256, UP, 1536, PLAYER_BULLET, false, false, 0);
+    pool().add(100 * 256, 1 * 256, UP, 1536, IMAGE_PLAYER_BULLET_LIGHT, false, false, 0);
     pool().handle();
     pool().handle();
     ASSERT_EQ(pool().bulletCount, 1);
@@ -148,7 +148,7 @@ TEST_F(PoolTest, FastShotIsDroppedWhenItsCentrePassesAboveMinusEleven) {
 
 TEST_F(PoolTest, BulletInTheTravellingCameraIsTestedAndDrawnOnTheScreen) {
     DC->camera.y1 = -760;
-    pool().add(100 * 256, -700 * 256, DOWN, 256, ENEMY_BULLET_0, false, true, 1);
+    pool().add(100 * 256, -700 * 256, DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT, false, true, 1);
     EXPECT_EQ(pool().data[0].gety(), 60 * 256);
     pool().handle();
     ASSERT_EQ(pool().bulletCount, 1);
@@ -176,14 +176,14 @@ TEST_F(PoolTest, RemovalKeepsTheRestPackedInOrder) {
 
 TEST_F(PoolTest, RemovalCopiesEveryFieldOfTheBulletsItMoves) {
     addAt(0);
-    pool().add(7 * 256, 8 * 256, RIGHT, 512, ENEMY_BULLET_2, true, true, 2);
+    pool().add(7 * 256, 8 * 256, RIGHT, 512, IMAGE_ENEMY_BULLET_2_LIGHT, true, true, 2);
     pool().deactivate(0, false);
     const Bullet& b = pool().data[0];
     EXPECT_EQ(b.x, 7 * 256);
     EXPECT_EQ(b.y, 8 * 256);
     EXPECT_EQ(b.dx, 512);
     EXPECT_EQ(b.dy, 0);
-    EXPECT_EQ(b.img, image_entries[34]);
+    EXPECT_EQ(b.img, image_entries[IMAGE_ENEMY_BULLET_2_SHADOW]);
     EXPECT_TRUE(b.polarity);
     EXPECT_TRUE(b.hurtPlayer);
     EXPECT_EQ(b.camRel, 2);
@@ -233,7 +233,7 @@ TEST_F(PoolTest, FragmentStartsWithItsImageAndTrailAtTheReleasePoint) {
     pool().add_fragment(30 * 256, 40 * 256, 54, &ship(), true, false);
     const PowerFragment& f = pool().fragments[0];
     EXPECT_TRUE(f.active);
-    EXPECT_EQ(f.img, image_entries[14]);
+    EXPECT_EQ(f.img, image_entries[IMAGE_PLAYER_HOMING_BULLET_SHADOW_0]);
     EXPECT_EQ(f.speed, 512);
     EXPECT_FALSE(f.hasTurned);
     EXPECT_EQ(f.frameCounter, 0);
@@ -243,7 +243,7 @@ TEST_F(PoolTest, FragmentStartsWithItsImageAndTrailAtTheReleasePoint) {
     }
     pool().handle();
     ASSERT_EQ(DC->count, 1 + TRAIL_POINTS) << "the head, then its trail";
-    EXPECT_EQ(DC->candidates[0].image, image_entries[14]);
+    EXPECT_EQ(DC->candidates[0].image, image_entries[IMAGE_PLAYER_HOMING_BULLET_SHADOW_0]);
 }
 
 TEST_F(PoolTest, ClearEmptiesTheCountedArraysButLeavesTheLasers) {
@@ -294,16 +294,16 @@ TEST_F(PoolTest, ThirteenthLaserTakesOverTheOldestSlot) {
 }
 
 TEST_F(PoolTest, HandleMovesAndDrawsWhatStaysInPlayInOrder) {
-    pool().add(10 * 256, -5 * 256, UP, 256 * 10, PLAYER_BULLET, false, false, 0);
-    pool().add(20 * 256, 100 * 256, UP, 256, PLAYER_BULLET, false, false, 0);
-    pool().add(30 * 256, -5 * 256, UP, 256 * 10, PLAYER_BULLET, false, false, 0);
-    pool().add(40 * 256, 100 * 256, DOWN, 256, ENEMY_BULLET_0, true, true, 0);
+    pool().add(10 * 256, -5 * 256, UP, 256 * 10, IMAGE_PLAYER_BULLET_LIGHT, false, false, 0);
+    pool().add(20 * 256, 100 * 256, UP, 256, IMAGE_PLAYER_BULLET_LIGHT, false, false, 0);
+    pool().add(30 * 256, -5 * 256, UP, 256 * 10, IMAGE_PLAYER_BULLET_LIGHT, false, false, 0);
+    pool().add(40 * 256, 100 * 256, DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT, true, true, 0);
     pool().handle();
     EXPECT_EQ(bulletXs(), (std::vector<int>{20 * 256, 40 * 256}));
     ASSERT_EQ(DC->count, 2);
     EXPECT_EQ(DC->candidates[0].pos.y, 99 - 6);
     EXPECT_EQ(DC->candidates[1].pos.y, 101 - 3);
-    EXPECT_EQ(DC->candidates[1].image, image_entries[30]);
+    EXPECT_EQ(DC->candidates[1].image, image_entries[IMAGE_ENEMY_BULLET_0_SHADOW]);
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr int L = 0;            // light
-constexpr int S = 1;            // shadow
-constexpr int SHIP_IMAGE = 43;  // an enemy ship
+constexpr int L = 0;  // light
+constexpr int S = 1;  // shadow
 
 struct Kill {
     int slot;
@@ -175,8 +174,8 @@ TEST_F(ChainTest, CompletingKillNoLongerInTheRecordShowsNothingButStillPays) {
 TEST_F(ChainTest, KillsRecordedByThePoolCompleteAChainWhereTheLastEnemyDied) {
     const int positions[3][2] = {{50, 60}, {100, 70}, {150, 80}};
     for (const auto& at : positions)
-        enemies().add(toFixed(at[0]), toFixed(at[1]), 10, SHIP_IMAGE, 0, 0, false, false, 0, false,
-                      ENEMY_ORDINARY);
+        enemies().add(toFixed(at[0]), toFixed(at[1]), 10, IMAGE_ENEMY_SHIP_0_LIGHT, 0, 0, false,
+                      false, 0, false, ENEMY_ORDINARY);
     enemies().destroyAllEnemies();
     enemies().handle();
     applyChainRule(&chain);

@@ -8,12 +8,8 @@ namespace {
 
 constexpr int UP = 192;
 constexpr int DOWN = 64;
-constexpr int SMALL_BULLET = 29;  // 6 x 6
-constexpr int PLAYER_BULLET = 9;
 constexpr int SHIP_X = 160;
 constexpr int SHIP_Y = 180;
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 
 class CollisionTest : public GameTest {
 protected:
@@ -23,11 +19,11 @@ protected:
     }
     // A bullet that stands still, its centre (dx, dy) Fixed from the ship's.
     void enemyBulletNearShip(Fixed dx, Fixed dy, bool polarity) {
-        pool().add(toFixed(SHIP_X) + dx, toFixed(SHIP_Y) + dy, DOWN, 0, SMALL_BULLET, polarity,
-                   true, 0);
+        pool().add(toFixed(SHIP_X) + dx, toFixed(SHIP_Y) + dy, DOWN, 0, IMAGE_ENEMY_BULLET_0_LIGHT,
+                   polarity, true, 0);
     }
     void playerShotAt(int x, int y, bool polarity) {
-        pool().add(toFixed(x), toFixed(y), UP, 0, PLAYER_BULLET, polarity, false, 0);
+        pool().add(toFixed(x), toFixed(y), UP, 0, IMAGE_PLAYER_BULLET_LIGHT, polarity, false, 0);
     }
     void fragmentAt(int x, int y, bool polarity) {
         pool().add_fragment(toFixed(x), toFixed(y), DOWN, &ship(), polarity, false);
@@ -113,9 +109,11 @@ TEST_P(GaugeCeiling, AbsorbingScoresInFullAndFillsTheGaugeUpTo120) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauges, GaugeCeiling,
-                         ::testing::Values(Gauge{false, 119, 120, 100}, Gauge{false, 120, 120, 100},
-                                           Gauge{true, 114, 119, 500}, Gauge{true, 117, 120, 500},
-                                           Gauge{true, 120, 120, 500}));
+                         ::testing::Values(Gauge{false, POWER_CEILING - 1, POWER_CEILING, 100},
+                                           Gauge{false, POWER_CEILING, POWER_CEILING, 100},
+                                           Gauge{true, POWER_CEILING - 6, POWER_CEILING - 1, 500},
+                                           Gauge{true, POWER_CEILING - 3, POWER_CEILING, 500},
+                                           Gauge{true, POWER_CEILING, POWER_CEILING, 500}));
 
 struct HomingMeeting {
     Fixed dx;  // the homing bullet's centre from the ship's
@@ -245,8 +243,9 @@ class SolidScenery : public CollisionTest, public ::testing::WithParamInterface<
 TEST_P(SolidScenery, StopsEveryBulletWithoutScore) {
     const Scenery& c = GetParam();
     enemyAt(100, 100, LIGHT, 10, ENEMY_SOLID_PROP);
-    pool().add(toFixed(100), toFixed(100), DOWN, 0, c.hostile ? SMALL_BULLET : PLAYER_BULLET,
-               SHADOW, c.hostile, 0);
+    pool().add(toFixed(100), toFixed(100), DOWN, 0,
+               c.hostile ? IMAGE_ENEMY_BULLET_0_LIGHT : IMAGE_PLAYER_BULLET_LIGHT, SHADOW,
+               c.hostile, 0);
     pool().handle();
     EXPECT_EQ(pool().bulletCount, 0) << c.what;
     EXPECT_EQ(played(SOUND_IMPACT), 1) << c.what;
@@ -301,7 +300,8 @@ TEST_F(CollisionTest, BulletsRemovedTogetherLeaveTheOthersMovedAndDrawn) {
         if (i == 4 || i == 5) {
             enemyBulletNearShip(0, 0, LIGHT);
         } else {
-            pool().add(toFixed(20 + 10 * i), toFixed(50), DOWN, 256, SMALL_BULLET, LIGHT, true, 0);
+            pool().add(toFixed(20 + 10 * i), toFixed(50), DOWN, 256, IMAGE_ENEMY_BULLET_0_LIGHT,
+                       LIGHT, true, 0);
         }
     }
     pool().handle();

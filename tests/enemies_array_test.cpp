@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr int SHIP_IMAGE = 43;  // 24x21
 constexpr int EXPLOSION_HALF = 16;
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 
 class EnemiesArrayTest : public GameTest {
 protected:
@@ -22,14 +19,14 @@ protected:
 
     Enemy* add(int type = ENEMY_ORDINARY, bool polarity = LIGHT, bool ghost = false, int px = 100,
                int py = 100, int hp = 10, int fireback = 0) {
-        return enemies().add(toFixed(px), toFixed(py), hp, SHIP_IMAGE, 0, 0, polarity, false,
-                             fireback, ghost, type);
+        return enemies().add(toFixed(px), toFixed(py), hp, IMAGE_ENEMY_SHIP_0_LIGHT, 0, 0, polarity,
+                             false, fireback, ghost, type);
     }
     int slotOf(const Enemy* e) { return static_cast<int>(e - enemies().data); }
     // Puts an active enemy of the type in the slot without moving the ring.
     void place(int slot, int type) {
-        enemies().data[slot].activate(toFixed(100), toFixed(100), 10, SHIP_IMAGE, 0, 0, LIGHT,
-                                      false, 0, false, type);
+        enemies().data[slot].activate(toFixed(100), toFixed(100), 10, IMAGE_ENEMY_SHIP_0_LIGHT, 0,
+                                      0, LIGHT, false, 0, false, type);
     }
     std::vector<int> killedSlots() {
         std::vector<int> slots;

@@ -9,13 +9,8 @@
 
 namespace {
 
-constexpr int SHIP_IMAGE = 43;  // 24x21, light
 constexpr int SHIP_W = 24;
 constexpr int SHIP_H = 21;
-constexpr int BULLET_LIGHT = 29;
-constexpr int BULLET_SHADOW = 30;
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 
 class EnemyTest : public GameTest {
 protected:
@@ -30,8 +25,8 @@ protected:
 
     Enemy& spawn(int px, int py, int hp = 10, bool polarity = LIGHT, int type = ENEMY_ORDINARY,
                  bool ghost = false, int fireback = 0, int slot = 0) {
-        enemy(slot).activate(toFixed(px), toFixed(py), hp, SHIP_IMAGE, 0, 0, polarity, false,
-                             fireback, ghost, type);
+        enemy(slot).activate(toFixed(px), toFixed(py), hp, IMAGE_ENEMY_SHIP_0_LIGHT, 0, 0, polarity,
+                             false, fireback, ghost, type);
         return enemy(slot);
     }
 
@@ -70,7 +65,7 @@ TEST_F(EnemyTest, ActivationDerivesPropDamageAndCameraFromTheType) {
         EXPECT_EQ(e.camRel, c.camRel);
         EXPECT_EQ(e.HP, 30);
         EXPECT_EQ(e.maxHP, 30);
-        EXPECT_EQ(e.img, image_entries[SHIP_IMAGE]);
+        EXPECT_EQ(e.img, image_entries[IMAGE_ENEMY_SHIP_0_LIGHT]);
         EXPECT_EQ(e.offscreenGrace, 512);
         EXPECT_EQ(e.rotation, 0);
         EXPECT_EQ(e.internal[5], 0);
@@ -174,7 +169,9 @@ TEST_F(EnemyTest, FirebackFollowsTheDifficulty) {
             EXPECT_EQ(b.camRel, 2);
             EXPECT_EQ(b.polarity, c.enemy);
             EXPECT_TRUE(b.hurtPlayer);
-            EXPECT_EQ(b.img, image_entries[c.enemy ? BULLET_SHADOW : BULLET_LIGHT]);
+            EXPECT_EQ(
+                b.img,
+                image_entries[c.enemy ? IMAGE_ENEMY_BULLET_0_SHADOW : IMAGE_ENEMY_BULLET_0_LIGHT]);
             EXPECT_TRUE(aimedWithinSpread(b, aim)) << "bullet " << i;
         }
     }
@@ -318,10 +315,10 @@ TEST_F(EnemyTest, ChildDiesWithItsParentOnlyWhenAskedTo) {
     for (const bool dies : {true, false}) {
         SCOPED_TRACE(testing::Message() << "diesWithParent " << dies);
         enemies().resetEnemyCounter();
-        Enemy* parent = enemies().add(toFixed(100), toFixed(100), 10, SHIP_IMAGE, 0, 0, LIGHT,
-                                      false, 0, false, ENEMY_ORDINARY);
-        Enemy* child = enemies().add(toFixed(2), toFixed(3), 10, SHIP_IMAGE, 0, 0, SHADOW, false, 0,
-                                     false, ENEMY_ORDINARY);
+        Enemy* parent = enemies().add(toFixed(100), toFixed(100), 10, IMAGE_ENEMY_SHIP_0_LIGHT, 0,
+                                      0, LIGHT, false, 0, false, ENEMY_ORDINARY);
+        Enemy* child = enemies().add(toFixed(2), toFixed(3), 10, IMAGE_ENEMY_SHIP_0_LIGHT, 0, 0,
+                                     SHADOW, false, 0, false, ENEMY_ORDINARY);
         child->joint(parent, 20, -10, 0, 0, -1, -1, image_entries[IMAGE_NULL],
                      image_entries[IMAGE_NULL], dies);
         EXPECT_EQ(child->getx(), toFixed(122));

@@ -65,7 +65,7 @@ protected:
 
     // An enemy that stands still (the null behaviour) centred on the screen pixel (x, y).
     Enemy& enemyAt(int x, int y, bool polarity, int HP = 10, int type = ENEMY_ORDINARY,
-                   bool ghost = false, int imageId = ENEMY_IMAGE) {
+                   bool ghost = false, int imageId = IMAGE_ENEMY_SHIP_0_LIGHT) {
         return *enemies().add(toFixed(x), toFixed(y), HP, imageId + (polarity ? 1 : 0), 0, 0,
                               polarity, false, 0, ghost, type);
     }
@@ -74,8 +74,6 @@ protected:
         ship().y = toFixed(y);
         ship().polarity = polarity;
     }
-
-    static constexpr int ENEMY_IMAGE = 43;  // 24 x 21, the shadow one follows
 
     // Channels still busy with the sound: on the stopped virtual clock every sound plays on.
     int played(int soundId) const { return headlessChannelsPlaying(sound_entries[soundId]); }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 constexpr int DOWN = 64;
 
 class SteeringTest : public GameTest {
@@ -115,7 +113,10 @@ TEST_F(SteeringTest, FragmentQueuesItsHeadThenItsTrail) {
     fragment.activate(toFixed(50), toFixed(60), DOWN, &ship(), SHADOW, false);
     fragment.draw();
     ASSERT_EQ(DC->count, 8);
-    const int images[] = {14, 15, 15, 15, 15, 16, 16, 16};
+    const int images[] = {IMAGE_PLAYER_HOMING_BULLET_SHADOW_0, IMAGE_PLAYER_HOMING_BULLET_SHADOW_1,
+                          IMAGE_PLAYER_HOMING_BULLET_SHADOW_1, IMAGE_PLAYER_HOMING_BULLET_SHADOW_1,
+                          IMAGE_PLAYER_HOMING_BULLET_SHADOW_1, IMAGE_PLAYER_HOMING_BULLET_SHADOW_2,
+                          IMAGE_PLAYER_HOMING_BULLET_SHADOW_2, IMAGE_PLAYER_HOMING_BULLET_SHADOW_2};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(DC->candidates[i].image, image_entries[images[i]]) << i;
         EXPECT_EQ(DC->candidates[i].cameraMode, 0);
@@ -263,7 +264,7 @@ TEST_F(SteeringTest, HomingGlowLiesUnderTheSprites) {
     EXPECT_EQ(at(100, 92), 0x65BF);
     EXPECT_EQ(at(100, 91), 0);
     ASSERT_EQ(DC->count, 1);
-    const Image head = image_entries[35];
+    const Image head = image_entries[IMAGE_ENEMY_HOMING_BULLET_LIGHT];
     EXPECT_EQ(DC->candidates[0].image, head);
     DC->flush();
     const int left = 100 - imageWidth(head) / 2;

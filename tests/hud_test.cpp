@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(HudTest, FullGaugeBlinksBetweenPolarityColourAndWhite) {
-    G_power = 120;
+    G_power = POWER_CEILING;
     drawPowerGauge(true);
     for (int s = 0; s < 12; ++s) EXPECT_EQ(gaugeLine(s, 9), LIGHT_GAUGE) << s;
     drawPowerGauge(false);

@@ -103,14 +103,41 @@ TEST_F(ImageConverter, WritesDeclarationsCountsAndIdOrderedTables) {
               0)
         << errors();
     std::string header = readFile(dir / "out" / "images.h");
-    EXPECT_NE(header.find("inline constexpr int imageCount = 3;"), std::string::npos);
+    EXPECT_NE(header.find("#include \"assets/image_ids.h\""), std::string::npos);
     EXPECT_NE(header.find("extern const uint16_t image_b[];"), std::string::npos);
-    EXPECT_NE(header.find("extern const uint16_t* const imageSources[imageCount];"),
+    EXPECT_NE(header.find("extern const uint16_t* const imageSources[IMAGE_COUNT];"),
               std::string::npos);
-    EXPECT_NE(source().find("imageSources[imageCount] = {\n    image_a,\n    image_b,\n    "
+    EXPECT_NE(source().find("imageSources[IMAGE_COUNT] = {\n    image_a,\n    image_b,\n    "
                             "image_c,\n};"),
               std::string::npos)
         << source();
+}
+
+TEST_F(ImageConverter, WritesOneIdPerIndexedImageNamedFromItsSymbol) {
+    writePng(dir / "sprite.png", 1, {blue});
+    ASSERT_EQ(run("image 2 image_bossWarning sprite.png 1 1 0xF81F\n"
+                  "image 1 image_ship_0_light sprite.png 1 1 0xF81F\n"
+                  "boss  1 bossImage_2_leftWingOpening_1 sprite.png 1 1 0xF81F\n"
+                  "bg    1 image_bg2_4 sprite.png 1 1 0xF81F\n"
+                  "kanji 0 image_kanji_1 sprite.png 1 1 0xF81F\n"),
+              0)
+        << errors();
+    const std::string ids = readFile(dir / "out" / "image_ids.h");
+    EXPECT_NE(ids.find("enum ImageId {\n    IMAGE_A = 0,\n    IMAGE_SHIP_0_LIGHT = 1,\n"
+                       "    IMAGE_BOSS_WARNING = 2,\n};\ninline constexpr int IMAGE_COUNT = 3;\n"),
+              std::string::npos)
+        << ids;
+    EXPECT_NE(ids.find("enum BossImageId {\n    BOSS_A = 0,\n"
+                       "    BOSS_IMAGE_2_LEFT_WING_OPENING_1 = 1,\n};\n"
+                       "inline constexpr int BOSS_IMAGE_COUNT = 2;\n"),
+              std::string::npos)
+        << ids;
+    EXPECT_NE(ids.find("enum BgImageId {\n    BG_A = 0,\n    IMAGE_BG2_4 = 1,\n};\n"
+                       "inline constexpr int BG_IMAGE_COUNT = 2;\n"),
+              std::string::npos)
+        << ids;
+    EXPECT_EQ(ids.find("KANJI"), std::string::npos) << ids;
+    EXPECT_EQ(ids.find("#include"), std::string::npos) << ids;
 }
 
 TEST_F(ImageConverter, CursorKeyBecomesItsOwnTransparentColour) {
@@ -176,6 +203,14 @@ const Fault faults[] = {
      "sprite 0 image_b sprite.png 2 1 0xF81F\n",
      "unknown table 'sprite'"},
     {"MissingField", {blue, blue}, "image 1 image_b sprite.png 2 1\n", "expected 7 fields"},
+    {"IdNameOfAnotherSymbol",
+     {blue, blue},
+     "image 1 image_A sprite.png 2 1 0xF81F\n",
+     "symbol image_A gives the id name IMAGE_A, which is already taken"},
+    {"IdNameOfACount",
+     {blue, blue},
+     "bg 1 image_count sprite.png 2 1 0xF81F\n",
+     "symbol image_count gives the id name IMAGE_COUNT, which is already taken"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ImageConverterFault, testing::ValuesIn(faults),

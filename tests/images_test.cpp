@@ -217,15 +217,15 @@ double meanLuminance(const uint16_t* image) {
 }
 
 TEST(Images, ImageTableHasTheDesignedIdsAndSizes) {
-    expectTable(imageSources, imageCount, imageRows, std::size(imageRows));
+    expectTable(imageSources, IMAGE_COUNT, imageRows, std::size(imageRows));
 }
 
 TEST(Images, BossImageTableHasTheDesignedIdsAndSizes) {
-    expectTable(bossImageSources, bossImageCount, bossImageRows, std::size(bossImageRows));
+    expectTable(bossImageSources, BOSS_IMAGE_COUNT, bossImageRows, std::size(bossImageRows));
 }
 
 TEST(Images, BackgroundTableHasTheDesignedIdsAndSizes) {
-    expectTable(bgImageSources, bgImageCount, bgImageRows, std::size(bgImageRows));
+    expectTable(bgImageSources, BG_IMAGE_COUNT, bgImageRows, std::size(bgImageRows));
 }
 
 TEST(Images, CursorIsFiveByEightWithItsOwnTransparentColour) {
@@ -277,35 +277,36 @@ struct PolarityRun {
 };
 
 const PolarityRun polarityRuns[] = {
-    {imageSources, 1, 1, 1},   // ship
-    {imageSources, 3, 1, 1},   // switch frame 0
-    {imageSources, 5, 1, 1},   // switch frame 1
-    {imageSources, 7, 1, 1},   // invincibility shield
-    {imageSources, 9, 1, 1},   // shot
-    {imageSources, 11, 3, 3},  // power fragment frames
-    {imageSources, 29, 1, 1},  // enemy bullets
-    {imageSources, 31, 1, 1},
-    {imageSources, 33, 1, 1},
-    {imageSources, 35, 1, 1},  // enemy homing bullet
-    {imageSources, 37, 1, 1},  // laser
-    {imageSources, 39, 1, 1},  // generator
-    {imageSources, 41, 1, 1},  // wall block
-    {imageSources, 43, 1, 1},  // enemy ships 0 to 6 and ship 4's balls
-    {imageSources, 45, 1, 1},
-    {imageSources, 47, 1, 1},
-    {imageSources, 49, 1, 1},
-    {imageSources, 51, 1, 1},
-    {imageSources, 53, 1, 1},
-    {imageSources, 55, 1, 1},
-    {imageSources, 57, 1, 1},
-    {imageSources, 59, 6, 6},   // boxes
-    {imageSources, 79, 1, 1},   // chain icon
-    {imageSources, 81, 6, 6},   // explosion frames
-    {imageSources, 97, 1, 1},   // first boss's escort
-    {imageSources, 99, 1, 1},   // first boss's grenade
-    {imageSources, 101, 1, 1},  // second boss's shields: left light, right shadow
-    {bossImageSources, 7, 1, 1},
-    {bossImageSources, 24, 5, 5},  // second boss's weak points: left light, right shadow
+    {imageSources, IMAGE_PLAYER_SHIP_LIGHT, 1, 1},
+    {imageSources, IMAGE_PLAYER_SHIP_POLARITYSWITCH_0_LIGHT, 1, 1},
+    {imageSources, IMAGE_PLAYER_SHIP_POLARITYSWITCH_1_LIGHT, 1, 1},
+    {imageSources, IMAGE_PLAYER_SHIP_INVINCIBLE_LIGHT, 1, 1},
+    {imageSources, IMAGE_PLAYER_BULLET_LIGHT, 1, 1},
+    {imageSources, IMAGE_PLAYER_HOMING_BULLET_LIGHT_0, 3, 3},  // power fragment frames
+    {imageSources, IMAGE_ENEMY_BULLET_0_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_BULLET_1_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_BULLET_2_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_HOMING_BULLET_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_LASER_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_GENERATOR_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_WALL_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_0_LIGHT, 1, 1},  // enemy ships 0 to 6 and ship 4's balls
+    {imageSources, IMAGE_ENEMY_SHIP_1_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_2_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_3_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_4_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_4_LIGHTBALL, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_5_LIGHT, 1, 1},
+    {imageSources, IMAGE_ENEMY_SHIP_6_LIGHT, 1, 1},
+    {imageSources, IMAGE_BOX_LIGHT_1, 6, 6},
+    {imageSources, IMAGE_CHAIN_HIT_LIGHT, 1, 1},
+    {imageSources, IMAGE_EXPLOSION_LIGHT_0, 6, 6},
+    {imageSources, IMAGE_BOSS1_ENEMY_SHIP_LIGHT, 1, 1},
+    {imageSources, IMAGE_BOSS1_GRENADE_LIGHT, 1, 1},
+    // The second boss's shields and weak points: left light, right shadow.
+    {imageSources, IMAGE_BOSS2_LEFT_SHIELD, 1, 1},
+    {bossImageSources, BOSS_IMAGE_2_LEFT_SHIELD, 1, 1},
+    {bossImageSources, BOSS_IMAGE_2_HITPOINT_LEFT_1, 5, 5},
 };
 
 TEST(Images, LightVersionsAreBrighterThanTheirShadowVersions) {

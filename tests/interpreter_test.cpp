@@ -382,10 +382,10 @@ TEST_F(InterpreterTest, ChapterChangeResetsTheGameAndReadsOnInTheSameFrame) {
     script.command(CODE_WAIT, {9});
     script.endOfGame();
     start();
-    Enemy* old = Level::enemiesArray->add(toFixed(100), toFixed(100), 5, 43, 0, 0, false, false, 0,
-                                          false, ENEMY_ORDINARY);
-    pool().add(toFixed(100), toFixed(100), 0, 256, 9, false, false, 0);
-    Level::bgStack.push_back(BackgroundScroller(bgImage_entries[1], 0, 0, 128, 256, 0));
+    Enemy* old = Level::enemiesArray->add(toFixed(100), toFixed(100), 5, IMAGE_ENEMY_SHIP_0_LIGHT,
+                                          PATTERN_STILL, 0, false, false, 0, false, ENEMY_ORDINARY);
+    pool().add(toFixed(100), toFixed(100), 0, 256, IMAGE_PLAYER_BULLET_LIGHT, false, false, 0);
+    Level::bgStack.push_back(BackgroundScroller(bgImage_entries[IMAGE_BG1_1], 0, 0, 128, 256, 0));
     Level::executeIntro = nullptr;
     DC->camera = Camera{1, 2, 3, 4};
     G_gpTimer = 499;

@@ -8,13 +8,10 @@
 
 namespace {
 
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
 constexpr int BEAM_DOWN = 64;
 constexpr int ENEMY_X = 100;  // a 24 x 21 enemy
 constexpr int ENEMY_Y = 50;
 constexpr int START_Y = 60;  // half of 21, truncated after the scaling
-constexpr int PLAYER_BULLET = 9;
 constexpr uint16_t GREY = 0x7BEF;
 
 class LaserTest : public GameTest {
@@ -211,7 +208,8 @@ TEST_P(LaserOriginLost, IsSwitchedOffAtItsTurnWithoutBeingDrawn) {
     frames(20);
     clear();
     if (c.shotThisFrame) {
-        pool().add(toFixed(ENEMY_X), toFixed(ENEMY_Y), 192, 0, PLAYER_BULLET, SHADOW, false, 0);
+        pool().add(toFixed(ENEMY_X), toFixed(ENEMY_Y), 192, 0, IMAGE_PLAYER_BULLET_LIGHT, SHADOW,
+                   false, 0);
     } else {
         origin->deactivate();
     }

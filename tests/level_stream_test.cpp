@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "assets/images.h"
+#include "enemies/pattern_list.h"
 #include "level/level_stream.h"
 #include "level/script_format.h"
 #include "platform/types.h"
@@ -366,8 +367,9 @@ TEST_F(ShippedLevel, ShipsStartWhereTheirPatternsExpectThem) {
 }
 
 TEST_F(ShippedLevel, GeneratorsSitWhereTheirStreamsBegin) {
-    const std::map<int, std::pair<int, int>> generators = {
-        {37, {40, -480}}, {38, {280, -560}}, {41, {160, -1320}}};
+    const std::map<int, std::pair<int, int>> generators = {{PATTERN_2_BOXES_RIGHT, {40, -480}},
+                                                           {PATTERN_2_BOXES_LEFT, {280, -560}},
+                                                           {PATTERN_2_FALLING_BOXES, {160, -1320}}};
     std::map<int, std::pair<int, int>> got;
     for (const Item& item : items) {
         if (item.isRecord() && generators.count(item.field(F_PATTERN)))
@@ -384,7 +386,6 @@ TEST_F(ShippedLevel, PropsWaitAboveTheScreenWhenTheClimbBegins) {
     // that would pop up inside the playfield instead of scrolling in; the invisible generators
     // may stand there.
     constexpr int CLIMB_START_FURTHEST_UP = -540;
-    constexpr int IMAGE_NULL = 0;
     for (const Item& item : items) {
         if (!item.isRecord() || item.isShip()) continue;
         const int image = item.field(F_IMAGE);
@@ -396,14 +397,16 @@ TEST_F(ShippedLevel, PropsWaitAboveTheScreenWhenTheClimbBegins) {
 }
 
 TEST_F(ShippedLevel, PolarityMatchesTheImage) {
-    // Ship, generator, wall block and box images come in light/shadow pairs; the light one
-    // has the odd id among 39-58, and 59 and 65 start the light and shadow boxes.
+    // Ship, generator, wall block and box images come in light/shadow pairs, the light one
+    // first; the light and the shadow boxes each start a run of their own.
     for (const Item& item : items) {
         if (!item.isRecord()) continue;
         const int image = item.field(F_IMAGE);
         int polarity = -1;
-        if (image >= 39 && image <= 58) polarity = image % 2 == 0;
-        if (image == 59 || image == 65) polarity = image == 65;
+        if (image >= IMAGE_ENEMY_GENERATOR_LIGHT && image <= IMAGE_ENEMY_SHIP_6_SHADOW)
+            polarity = (image - IMAGE_ENEMY_GENERATOR_LIGHT) % 2;
+        if (image == IMAGE_BOX_LIGHT_1 || image == IMAGE_BOX_SHADOW_1)
+            polarity = image == IMAGE_BOX_SHADOW_1;
         EXPECT_TRUE(polarity < 0 || item.field(F_POLARITY) == polarity) << "at " << item.pos;
     }
 }
@@ -458,8 +461,8 @@ TEST_F(ShippedLevel, LoopRepeatsTwoPairsWithTheirWaits) {
     EXPECT_TRUE(body[3].is(CODE_WAIT) && body[3].arg(0) == 20);
     EXPECT_TRUE(body[4].isShip() && body[5].isShip());
     for (int k = 0; k < 6; k += 3) {
-        EXPECT_EQ(body[k + 1].field(F_PATTERN), 27);
-        EXPECT_EQ(body[k + 2].field(F_PATTERN), 28);
+        EXPECT_EQ(body[k + 1].field(F_PATTERN), PATTERN_2_CIRCLE);
+        EXPECT_EQ(body[k + 2].field(F_PATTERN), PATTERN_2_CROSSING);
     }
 }
 
@@ -569,13 +572,35 @@ TEST_F(LevelCompiler, JointsAndLoopsWithinReach) {
     EXPECT_NE(output().find("-1, 3, 7, 1320, 4,"), std::string::npos) << output();
 }
 
+// The level text and the game name patterns from one list; each name must compile to the id
+// of the callback it names.
+TEST_F(LevelCompiler, EveryPatternNameCompilesToItsCallbackId) {
+    const char* const names[] = {
+#define VELMORA_PATTERN_NAME(name, role) #name,
+        VELMORA_PATTERNS(VELMORA_PATTERN_NAME)
+#undef VELMORA_PATTERN_NAME
+    };
+    ASSERT_EQ(std::size(names), static_cast<size_t>(PATTERN_COUNT));
+    std::string text;
+    for (const char* name : names)
+        text += "enemy x=1 y=2 hp=1 image=43 pattern=" + std::string(name) +
+                " polarity=light rotate=yes fireback=4 type=ship\n";
+    ASSERT_EQ(run(text + "end-of-game\n"), 0) << errors();
+    const std::string compiled = output();
+    for (int id = 0; id < PATTERN_COUNT; ++id) {
+        const std::string record = "    1, 2, 1, 43, " + std::to_string(id) + ", 0, 1, 4, 0,  // " +
+                                   std::to_string(id + 1) + ": ";
+        EXPECT_NE(compiled.find(record), std::string::npos) << names[id];
+    }
+}
+
 TEST_F(LevelCompiler, FaultsStopTheBuildWithFileAndLine) {
     const std::string ship =
         "enemy x=1 y=2 hp=1 image=43 pattern=1_1 polarity=light rotate=yes fireback=4 type=ship\n";
     struct Case {
         std::string text;
         int line;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"wait 1\nfly 3\nend-of-game\n", 2, "unknown item \"fly\""},
@@ -591,8 +616,13 @@ TEST_F(LevelCompiler, FaultsStopTheBuildWithFileAndLine) {
         {"wait 1.5\nend-of-game\n", 1, "frames takes an integer, not \"1.5\""},
         {"wait 99999999999\nend-of-game\n", 1, "frames takes an integer"},
         {"camera-path 6\nend-of-game\n", 1, "path 6 is outside 0 to 5"},
-        {"\n" + std::string(ship).replace(ship.find("image=43"), 8, "image=105") + "end-of-game\n",
-         2, "image 105 is outside 0 to 104"},
+        {"\n" +
+             std::string(ship).replace(ship.find("image=43"), 8,
+                                       "image=" + std::to_string(IMAGE_COUNT)) +
+             "end-of-game\n",
+         2,
+         "image " + std::to_string(IMAGE_COUNT) + " is outside 0 to " +
+             std::to_string(IMAGE_COUNT - 1)},
         {std::string(ship).replace(ship.find("x=1"), 3, "x=-2") + "end-of-game\n", 1,
          "x -2 would read as a command or marker"},
         {std::string(ship).replace(ship.find("pattern=1_1"), 11, "pattern=1_22") + "end-of-game\n",

@@ -120,7 +120,6 @@ TEST_F(ParticlesTest, PulseSendsARingOfDotsOutwards) {
 // Six 32x32 frames per polarity, each of its own colour, in the slots of the image table.
 class ExplosionAnimTest : public FrameTest {
 protected:
-    static constexpr int FIRST_ID = 81;
     static constexpr int FRAME_IDS = 12;
     std::array<std::vector<uint16_t>, FRAME_IDS> frames;
     std::array<Image, FRAME_IDS> savedEntries;
@@ -131,13 +130,14 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         for (int i = 0; i < FRAME_IDS; ++i) {
-            frames[i] = solidImage(32, 32, frameColour(FIRST_ID + i));
-            savedEntries[i] = image_entries[FIRST_ID + i];
-            image_entries[FIRST_ID + i] = frames[i].data();
+            frames[i] = solidImage(32, 32, frameColour(IMAGE_EXPLOSION_LIGHT_0 + i));
+            savedEntries[i] = image_entries[IMAGE_EXPLOSION_LIGHT_0 + i];
+            image_entries[IMAGE_EXPLOSION_LIGHT_0 + i] = frames[i].data();
         }
     }
     void TearDown() override {
-        for (int i = 0; i < FRAME_IDS; ++i) image_entries[FIRST_ID + i] = savedEntries[i];
+        for (int i = 0; i < FRAME_IDS; ++i)
+            image_entries[IMAGE_EXPLOSION_LIGHT_0 + i] = savedEntries[i];
         FrameTest::TearDown();
     }
 };
@@ -147,7 +147,7 @@ TEST_F(ExplosionAnimTest, PlaysSixFramesOfFourAroundItsCentre) {
         anim.activate(100, 50, polarity);
         EXPECT_EQ(anim.x, 84);
         EXPECT_EQ(anim.y, 34);
-        const int firstId = polarity ? 87 : 81;
+        const int firstId = polarity ? IMAGE_EXPLOSION_SHADOW_0 : IMAGE_EXPLOSION_LIGHT_0;
         for (int tick = 0; tick < 24; ++tick) {
             clear();
             anim.handle();

@@ -16,8 +16,6 @@ struct Volley {
 // enemy pool updates every enemy. The ship waits at the bottom centre as the aiming target.
 class PatternTest : public GameTest {
 protected:
-    static constexpr bool LIGHT = false;
-    static constexpr bool SHADOW = true;
     static constexpr int SHIP_X = 160;
     static constexpr int SHIP_Y = 230;
 

@@ -7,20 +7,8 @@
 
 namespace {
 
-// Callback ids.
-constexpr int PARABOLA_RIGHT = 3, PARABOLA_LEFT = 4, PATH_RIGHT = 5, PATH_LEFT = 6, ROWS = 7,
-              STILL_GUN = 8, BOBBING = 9, DIVE_AND_AIM = 10, DIAGONAL = 11, WEAVE = 12,
-              FALLING = 13, CIRCLER = 14, TURRET_LEFT = 15, TURRET_RIGHT = 16, ORBITER = 17,
-              SWOOP = 18, LASER_SWEEP = 19, RING = 20, PATROL = 21, BALL = 22, SWAY = 23,
-              ESCORT = 24, GRENADE = 25;
-
-// Image ids and sizes.
-constexpr int SHIP_0 = 43, SHIP_0_SHADOW = 44, SHIP_1 = 45, SHIP_2 = 47, SHIP_3 = 49,
-              SHIP_3_SHADOW = 50, SHIP_4 = 51, BALL_IMAGE = 53, ESCORT_IMAGE = 97,
-              GRENADE_IMAGE = 99;
 constexpr int SHIP_3_SIZE = 60;
 
-constexpr int SMALL = 29, MEDIUM = 31, LARGE = 33;
 constexpr int DOWN = 64;
 
 Fixed px(double pixels) {
@@ -44,10 +32,14 @@ TEST_F(ChapterOneTest, OddFramesLeaveEvenFramePatternsAsTheyWere) {
         bool placedEveryUpdate;  // set again from the registers, which stay
     };
     const Case cases[] = {
-        {ROWS, 100, -10, SHIP_1, false},         {BOBBING, 60, -20, SHIP_2, false},
-        {DIVE_AND_AIM, 100, -20, SHIP_2, false}, {WEAVE, 160, -20, SHIP_2, false},
-        {CIRCLER, 100, -20, SHIP_0, false},      {ORBITER, 0, 0, SHIP_0, true},
-        {LASER_SWEEP, 160, -50, SHIP_3, false},  {RING, 0, 0, SHIP_0, false},
+        {PATTERN_1_ROWS, 100, -10, IMAGE_ENEMY_SHIP_1_LIGHT, false},
+        {PATTERN_1_BOBBING, 60, -20, IMAGE_ENEMY_SHIP_2_LIGHT, false},
+        {PATTERN_1_DIVE_AND_AIM, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT, false},
+        {PATTERN_1_WEAVE, 160, -20, IMAGE_ENEMY_SHIP_2_LIGHT, false},
+        {PATTERN_1_CIRCLER, 100, -20, IMAGE_ENEMY_SHIP_0_LIGHT, false},
+        {PATTERN_1_ORBITER, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT, true},
+        {PATTERN_1_LASER_SWEEP, 160, -50, IMAGE_ENEMY_SHIP_3_LIGHT, false},
+        {PATTERN_1_RING, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "callback " << c.callback);
@@ -78,16 +70,16 @@ TEST_F(ChapterOneTest, ParabolasRunFromTheTopCornersTwoPixelsDownPerUpdate) {
         Fixed x, y;
     };
     const Case cases[] = {
-        {PARABOLA_RIGHT, 1, 81920, 0},
-        {PARABOLA_RIGHT, 2, 81920 - 12, 512},
-        {PARABOLA_RIGHT, 51, 81920 - 30000, 25600},
-        {PARABOLA_LEFT, 1, 0, 0},
-        {PARABOLA_LEFT, 2, 12, 512},
-        {PARABOLA_LEFT, 51, 30000, 25600},
+        {PATTERN_1_PARABOLA_RIGHT, 1, 81920, 0},
+        {PATTERN_1_PARABOLA_RIGHT, 2, 81920 - 12, 512},
+        {PATTERN_1_PARABOLA_RIGHT, 51, 81920 - 30000, 25600},
+        {PATTERN_1_PARABOLA_LEFT, 1, 0, 0},
+        {PATTERN_1_PARABOLA_LEFT, 2, 12, 512},
+        {PATTERN_1_PARABOLA_LEFT, 51, 30000, 25600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "callback " << c.callback << " update " << c.updates);
-        Enemy& e = spawn(c.callback, 0, 0, SHIP_0);
+        Enemy& e = spawn(c.callback, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT);
         frames(c.updates);
         EXPECT_EQ(e.rawx(), c.x);
         EXPECT_EQ(e.rawy(), c.y);
@@ -109,10 +101,10 @@ TEST_F(ChapterOneTest, PathsPassTheirStaggeredMiddleAndEndWithTheirTime) {
         int rotationDivisor;
     };
     const Case cases[] = {
-        {PATH_RIGHT, 5, SHIP_0, 320, 220, 60, 120, 1},
-        {PATH_RIGHT, 0, SHIP_0, 320, 160, 140, 280, 1},
-        {PATH_LEFT, 11, SHIP_0_SHADOW, 0, 100, 60, 120, 2},
-        {PATH_LEFT, 6, SHIP_0_SHADOW, 0, 160, 140, 280, 2},
+        {PATTERN_1_PATH_RIGHT, 5, IMAGE_ENEMY_SHIP_0_LIGHT, 320, 220, 60, 120, 1},
+        {PATTERN_1_PATH_RIGHT, 0, IMAGE_ENEMY_SHIP_0_LIGHT, 320, 160, 140, 280, 1},
+        {PATTERN_1_PATH_LEFT, 11, IMAGE_ENEMY_SHIP_0_SHADOW, 0, 100, 60, 120, 2},
+        {PATTERN_1_PATH_LEFT, 6, IMAGE_ENEMY_SHIP_0_SHADOW, 0, 160, 140, 280, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "callback " << c.callback << " rank " << c.waveIndex);
@@ -145,7 +137,7 @@ TEST_F(ChapterOneTest, RowsStopAtTheirHeightAndPeelOffByHalves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
-        Enemy& e = spawn(ROWS, 160, -10, SHIP_1, c.waveIndex);
+        Enemy& e = spawn(PATTERN_1_ROWS, 160, -10, IMAGE_ENEMY_SHIP_1_LIGHT, c.waveIndex);
         frames(2 * (c.stopY + 10));
         EXPECT_EQ(e.rawy(), toFixed(c.stopY));
         EXPECT_EQ(e.rawx(), toFixed(160));
@@ -158,10 +150,10 @@ TEST_F(ChapterOneTest, RowsStopAtTheirHeightAndPeelOffByHalves) {
 }
 
 TEST_F(ChapterOneTest, StillGunTurnsToTheShipAndFiresEveryTwentyFifthUpdate) {
-    Enemy& e = spawn(STILL_GUN, 160, 30, SHIP_0);
+    Enemy& e = spawn(PATTERN_1_STILL_GUN, 160, 30, IMAGE_ENEMY_SHIP_0_LIGHT);
     const auto fired = volleys(51);
     EXPECT_EQ(fired, (std::vector<Volley>{{1, 1}, {26, 1}, {51, 1}}));
-    expectShot(shot(0), toFixed(160), toFixed(30), DOWN, 256, MEDIUM, LIGHT);
+    expectShot(shot(0), toFixed(160), toFixed(30), DOWN, 256, IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
     EXPECT_EQ(e.rotation, 63 - DOWN);
     EXPECT_EQ(e.rawx(), toFixed(160));
     EXPECT_EQ(e.rawy(), toFixed(30));
@@ -174,7 +166,7 @@ TEST_F(ChapterOneTest, BobbingShipsDriftToTheCentreThenAway) {
     };
     for (const Case& c : {Case{60, px(0.5)}, Case{280, -px(0.5)}}) {
         SCOPED_TRACE(testing::Message() << "x " << c.x);
-        Enemy& e = spawn(BOBBING, c.x, -20, SHIP_2);
+        Enemy& e = spawn(PATTERN_1_BOBBING, c.x, -20, IMAGE_ENEMY_SHIP_2_LIGHT);
         frames(2);
         EXPECT_EQ(e.rawy(), toFixed(-20) + 3 * 256);
         EXPECT_EQ(e.rawx(), toFixed(c.x) + c.towards);
@@ -189,7 +181,7 @@ TEST_F(ChapterOneTest, BobbingShipsDriftToTheCentreThenAway) {
 }
 
 TEST_F(ChapterOneTest, DivingShipAimsAStreamThenLeavesUpwardsByTheNearerSide) {
-    Enemy& e = spawn(DIVE_AND_AIM, 100, -20, SHIP_2);
+    Enemy& e = spawn(PATTERN_1_DIVE_AND_AIM, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT);
     frames(2 * 35);
     EXPECT_EQ(e.rawy(), toFixed(50));
     EXPECT_EQ(e.rotation, 0);
@@ -198,7 +190,7 @@ TEST_F(ChapterOneTest, DivingShipAimsAStreamThenLeavesUpwardsByTheNearerSide) {
     for (int k = 68; k <= 100; k += 4) expected.push_back({2 * k, 1});
     EXPECT_EQ(fired, expected);
     const int aim = e.angleToEntity(Level::p);
-    expectShot(shot(0), toFixed(100), toFixed(50), aim, 512, MEDIUM, LIGHT);
+    expectShot(shot(0), toFixed(100), toFixed(50), aim, 512, IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
     EXPECT_EQ(e.rotation, 63 - aim);
     const Fixed x = e.rawx(), y = e.rawy();
     frames(2);
@@ -207,19 +199,20 @@ TEST_F(ChapterOneTest, DivingShipAimsAStreamThenLeavesUpwardsByTheNearerSide) {
 }
 
 TEST_F(ChapterOneTest, DiagonalDiveFiresDownEveryFourthFrame) {
-    Enemy& e = spawn(DIAGONAL, 100, -20, SHIP_2, 1);
+    Enemy& e = spawn(PATTERN_1_DIAGONAL, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 1);
     EXPECT_EQ(volleys(8), (std::vector<Volley>{{4, 1}, {8, 1}}));
     EXPECT_EQ(e.rawx(), toFixed(100) + 8 * px(1.5));
     EXPECT_EQ(e.rawy(), toFixed(-12));
-    expectShot(shot(0), toFixed(100) + 4 * px(1.5), toFixed(-16), DOWN, 1024, MEDIUM, LIGHT);
-    Enemy& even = spawn(DIAGONAL, 100, -20, SHIP_2, 2);
+    expectShot(shot(0), toFixed(100) + 4 * px(1.5), toFixed(-16), DOWN, 1024,
+               IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
+    Enemy& even = spawn(PATTERN_1_DIAGONAL, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 2);
     frame();
     EXPECT_EQ(even.rawx(), toFixed(100) - px(1.5));
 }
 
 TEST_F(ChapterOneTest, WeaveFiresDownOnlyNearTheEndsOfItsSwing) {
-    Enemy& even = spawn(WEAVE, 160, -20, SHIP_2, 0);
-    Enemy& odd = spawn(WEAVE, 160, -20, SHIP_2, 1);
+    Enemy& even = spawn(PATTERN_1_WEAVE, 160, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 0);
+    Enemy& odd = spawn(PATTERN_1_WEAVE, 160, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 1);
     frames(2);
     EXPECT_EQ(even.rawx(), toFixed(160));
     EXPECT_EQ(even.rawy(), toFixed(-20) + px(1.5));
@@ -236,7 +229,7 @@ TEST_F(ChapterOneTest, WeaveFiresDownOnlyNearTheEndsOfItsSwing) {
 }
 
 TEST_F(ChapterOneTest, FallingShipOnlyFalls) {
-    Enemy& e = spawn(FALLING, 100, -20, SHIP_2);
+    Enemy& e = spawn(PATTERN_1_FALLING, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT);
     frames(3);
     EXPECT_EQ(e.rawx(), toFixed(100));
     EXPECT_EQ(e.rawy(), toFixed(-14));
@@ -253,7 +246,7 @@ TEST_F(ChapterOneTest, CirclerFiresOncePerTurnAndLeavesFromWhereItStarted) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
         Level::waveTimer = 0;
         pool().clear();
-        Enemy& e = spawn(CIRCLER, 100, -20, SHIP_0, c.waveIndex);
+        Enemy& e = spawn(PATTERN_1_CIRCLER, 100, -20, IMAGE_ENEMY_SHIP_0_LIGHT, c.waveIndex);
         std::vector<int> steps;
         Fixed circleX = 0, circleY = 0;
         for (int i = 0; i < 2 * 470; ++i) {
@@ -274,7 +267,7 @@ TEST_F(ChapterOneTest, CirclerFiresOncePerTurnAndLeavesFromWhereItStarted) {
         EXPECT_EQ(circleX, toFixed(100));
         EXPECT_EQ(circleY, toFixed(-20) + 45 * px(2));
         expectHeading(shot(0), shot(0).angleToEntity(Level::p), 512);
-        EXPECT_EQ(shot(0).img, image_entries[SMALL]);
+        EXPECT_EQ(shot(0).img, image_entries[IMAGE_ENEMY_BULLET_0_LIGHT]);
         EXPECT_EQ(e.rawx(), toFixed(100) - 9 * px(2));  // leaving by the left
         e.deactivate();
     }
@@ -303,8 +296,8 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
         int leaving;
     };
     const Case cases[] = {
-        {TURRET_LEFT, SHIP_3_SHADOW, SHADOW, 128, 3, 16, -1},
-        {TURRET_RIGHT, SHIP_3, LIGHT, 64, 1, -16, 1},
+        {PATTERN_1_TURRET_LEFT, IMAGE_ENEMY_SHIP_3_SHADOW, SHADOW, 128, 3, 16, -1},
+        {PATTERN_1_TURRET_RIGHT, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 64, 1, -16, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "callback " << c.callback);
@@ -319,15 +312,16 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(j);
             expectShot(shot(3 * c.laneDirection + j), toFixed(80 - 6 * (j - 1)),
-                       toFixed(30 + SHIP_3_SIZE / 2), DOWN, 512, LARGE, c.polarity);
+                       toFixed(30 + SHIP_3_SIZE / 2), DOWN, 512, IMAGE_ENEMY_BULLET_2_LIGHT,
+                       c.polarity);
         }
         // The bursts speed up from 320 to 832.
         const int firstBurst = 30;
         const int lastBurst = 30 + 8 * 4;
-        const int firstAngle = c.callback == TURRET_LEFT ? 28 : 60;
+        const int firstAngle = c.callback == PATTERN_1_TURRET_LEFT ? 28 : 60;
         expectShot(shot(firstBurst), toFixed(80) + fixcos(firstAngle) * SHIP_3_SIZE / 2,
-                   toFixed(30) + fixcos(firstAngle - 64) * SHIP_3_SIZE / 2, firstAngle, 320, SMALL,
-                   c.polarity);
+                   toFixed(30) + fixcos(firstAngle - 64) * SHIP_3_SIZE / 2, firstAngle, 320,
+                   IMAGE_ENEMY_BULLET_0_LIGHT, c.polarity);
         expectHeading(shot(lastBurst + 3), firstAngle + 24, 832);
         EXPECT_NE(shot(lastBurst).x, shot(firstBurst).x);
         EXPECT_EQ(e.rotation, fixcos(Level::waveTimer) / 16 + c.wobble);
@@ -337,12 +331,13 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
 }
 
 TEST_F(ChapterOneTest, OrbiterCirclesItsJointAndFiresOncePerTurn) {
-    Enemy& e = spawn(ORBITER, 0, 0, SHIP_0, 0);
+    Enemy& e = spawn(PATTERN_1_ORBITER, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT, 0);
     frame();
     EXPECT_EQ(e.rawx(), toFixed(30));
     EXPECT_EQ(e.rawy(), 0);
     EXPECT_EQ(volleys(259), (std::vector<Volley>{{2, 1}, {258, 1}}));
-    expectShot(shot(0), toFixed(30), 0, shot(0).angleToEntity(Level::p), 256, SMALL, LIGHT);
+    expectShot(shot(0), toFixed(30), 0, shot(0).angleToEntity(Level::p), 256,
+               IMAGE_ENEMY_BULLET_0_LIGHT, LIGHT);
     EXPECT_EQ(e.internal[0], 130);
     EXPECT_EQ(e.rotation, 130);
     // Placed before the step that followed.
@@ -351,7 +346,7 @@ TEST_F(ChapterOneTest, OrbiterCirclesItsJointAndFiresOncePerTurn) {
     frame();
     EXPECT_EQ(e.rawx(), 30 * fixcos(130));
     EXPECT_EQ(e.internal[0], 130);
-    Enemy& odd = spawn(ORBITER, 0, 0, SHIP_0, 1);
+    Enemy& odd = spawn(PATTERN_1_ORBITER, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT, 1);
     frame();
     EXPECT_EQ(odd.rawx(), toFixed(-30));
 }
@@ -361,7 +356,7 @@ TEST_F(ChapterOneTest, SwoopFiresDownNearTheTopThenSlidesAwayByPolarity) {
         SCOPED_TRACE(testing::Message() << "polarity " << polarity);
         pool().clear();
         const int side = polarity ? -1 : 1;
-        Enemy& e = spawn(SWOOP, 160, -20, SHIP_2, 0, polarity, 6);
+        Enemy& e = spawn(PATTERN_1_SWOOP, 160, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 0, polarity, 6);
         frame();
         EXPECT_EQ(e.rawy(), toFixed(-20) + 512 + 6 * 20);
         EXPECT_EQ(e.rawx(), toFixed(160) + side * px(0.5));
@@ -382,7 +377,7 @@ TEST_F(ChapterOneTest, SwoopFiresDownNearTheTopThenSlidesAwayByPolarity) {
 }
 
 TEST_F(ChapterOneTest, LaserSweepTurnsItsBeamFromLeftToDownRightAndBacksAway) {
-    Enemy& e = spawn(LASER_SWEEP, 160, -50, SHIP_3, 0, LIGHT, 100);
+    Enemy& e = spawn(PATTERN_1_LASER_SWEEP, 160, -50, IMAGE_ENEMY_SHIP_3_LIGHT, 0, LIGHT, 100);
     frames(2 * 64);
     EXPECT_EQ(e.rawy(), 11776);
     EXPECT_EQ(e.rotation, -64);
@@ -407,7 +402,7 @@ TEST_F(ChapterOneTest, LaserSweepTurnsItsBeamFromLeftToDownRightAndBacksAway) {
 
 TEST_F(ChapterOneTest, RingClosesToEightyAboutTheCentreAndOpensAfterFrame512) {
     constexpr int rank = 3;
-    Enemy& e = spawn(RING, 0, 0, SHIP_0, rank);
+    Enemy& e = spawn(PATTERN_1_RING, 0, 0, IMAGE_ENEMY_SHIP_0_LIGHT, rank);
     struct Case {
         int frame;
         int radius;
@@ -441,7 +436,8 @@ TEST_F(ChapterOneTest, PatrolRunsTheRectangleAndLeavesOffTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
-        Enemy& e = spawn(PATROL, c.x, c.y, SHIP_4, c.waveIndex, LIGHT, 120);
+        Enemy& e =
+            spawn(PATTERN_1_PATROL, c.x, c.y, IMAGE_ENEMY_SHIP_4_LIGHT, c.waveIndex, LIGHT, 120);
         std::vector<Corner> corners;
         frame();
         for (int i = 0; i < 3000 && e.internal[2] <= 4; ++i) {
@@ -468,9 +464,10 @@ TEST_F(ChapterOneTest, BallsFireSidewaysByRankEverySixteenFrames) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
         Level::waveTimer = 0;
         pool().clear();
-        Enemy& e = spawn(BALL, 100, 100, BALL_IMAGE, c.waveIndex);
+        Enemy& e = spawn(PATTERN_1_BALL, 100, 100, IMAGE_ENEMY_SHIP_4_LIGHTBALL, c.waveIndex);
         EXPECT_EQ(volleys(32), (std::vector<Volley>{{16, 1}, {32, 1}}));
-        expectShot(shot(0), toFixed(100), toFixed(100), c.angle, 512, LARGE, LIGHT);
+        expectShot(shot(0), toFixed(100), toFixed(100), c.angle, 512, IMAGE_ENEMY_BULLET_2_LIGHT,
+                   LIGHT);
         EXPECT_EQ(e.rawx(), toFixed(100));
         EXPECT_EQ(e.rawy(), toFixed(100));
         e.deactivate();
@@ -486,7 +483,7 @@ TEST_F(ChapterOneTest, SwayingColumnsStartHalfAPeriodApart) {
     };
     for (const Case& c : {Case{1, 146}, Case{0, 174}}) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
-        Enemy& e = spawn(SWAY, 160, -20, SHIP_1, c.waveIndex);
+        Enemy& e = spawn(PATTERN_1_SWAY, 160, -20, IMAGE_ENEMY_SHIP_1_LIGHT, c.waveIndex);
         frame();
         EXPECT_EQ(e.rawx(), toFixed(c.x));
         EXPECT_EQ(e.rawy(), toFixed(-20) + 96);
@@ -508,12 +505,12 @@ TEST_F(ChapterOneTest, EscortsComeDownTwentyPixelsThenSpinAndFire) {
         SCOPED_TRACE(testing::Message() << "y " << c.y);
         Level::waveTimer = 0;
         pool().clear();
-        Enemy& e = spawn(ESCORT, 100, c.y, ESCORT_IMAGE);
+        Enemy& e = spawn(PATTERN_1_BOSS_ESCORT, 100, c.y, IMAGE_BOSS1_ENEMY_SHIP_LIGHT);
         EXPECT_EQ(volleys(100), c.fired);
         EXPECT_EQ(e.rawy(), 5120);
         EXPECT_EQ(e.rotation, 100 - (20 - c.y));
-        expectShot(shot(0), toFixed(100), 5120, shot(0).angleToEntity(Level::p), 512, MEDIUM,
-                   LIGHT);
+        expectShot(shot(0), toFixed(100), 5120, shot(0).angleToEntity(Level::p), 512,
+                   IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
         e.deactivate();
     }
 }
@@ -528,7 +525,8 @@ TEST_F(ChapterOneTest, GrenadeSlowsToAStopAndBurstsIntoARingAsAKill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex << " y " << c.y);
         pool().clear();
-        Enemy& e = spawn(GRENADE, 160, c.y, GRENADE_IMAGE, c.waveIndex, LIGHT, 1, true);
+        Enemy& e = spawn(PATTERN_1_BOSS_GRENADE, 160, c.y, IMAGE_BOSS1_GRENADE_LIGHT, c.waveIndex,
+                         LIGHT, 1, true);
         frame();
         const int T = e.internal[3];
         ASSERT_GE(T, 128);
@@ -546,7 +544,8 @@ TEST_F(ChapterOneTest, GrenadeSlowsToAStopAndBurstsIntoARingAsAKill) {
         EXPECT_FALSE(e.isActive());
         EXPECT_TRUE(e.killed);
         ASSERT_EQ(shots(), 32);
-        for (int k = 0; k < 32; ++k) expectShot(shot(k), x, y, 8 * k, 512, SMALL, LIGHT);
+        for (int k = 0; k < 32; ++k)
+            expectShot(shot(k), x, y, 8 * k, 512, IMAGE_ENEMY_BULLET_0_LIGHT, LIGHT);
         frame();
         const int slot = static_cast<int>(&e - enemies().data);
         EXPECT_EQ(G_killedThisFrame[slot], 0);

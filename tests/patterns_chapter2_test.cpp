@@ -5,66 +5,6 @@
 
 namespace {
 
-constexpr bool LIGHT = false;
-constexpr bool SHADOW = true;
-
-// Callback ids.
-constexpr int CB_STILL = 0;
-constexpr int CB_BOX = 1;
-constexpr int CB_SWOOP = 26;
-constexpr int CB_CIRCLE = 27;
-constexpr int CB_CROSSING = 28;
-constexpr int CB_LASER_STOP = 29;
-constexpr int CB_ZIGZAG = 30;
-constexpr int CB_STACK = 31;
-constexpr int CB_SIDEWAYS = 32;
-constexpr int CB_RING = 33;
-constexpr int CB_WIDE_RING = 34;
-constexpr int CB_SPIRAL_IN = 35;
-constexpr int CB_SPIRAL_OUT = 36;
-constexpr int CB_BOXES_RIGHT = 37;
-constexpr int CB_BOXES_LEFT = 38;
-constexpr int CB_TRIPLE_DOWN = 39;
-constexpr int CB_SIDE_BOX = 40;
-constexpr int CB_FALLING_BOXES = 41;
-constexpr int CB_FALL = 42;
-constexpr int CB_SHIPS_SHADOW = 43;
-constexpr int CB_SHIPS_LIGHT = 44;
-constexpr int CB_MIDDLE_COLUMN = 45;
-constexpr int CB_CROSS = 46;
-constexpr int CB_SLOW_FALL = 47;
-constexpr int CB_PULSE = 48;
-constexpr int CB_SWEEP_LEFT = 49;
-constexpr int CB_SIDE_LASER = 50;
-constexpr int CB_SWEEP_RIGHT = 51;
-constexpr int CB_SHOOT_RIGHT = 52;
-constexpr int CB_SHOOT_LEFT = 53;
-constexpr int CB_OWN_CROSS = 54;
-constexpr int CB_DRIFTERS_LIGHT = 55;
-constexpr int CB_DRIFTERS_SHADOW = 56;
-constexpr int CB_DRIFT_RIGHT = 57;
-constexpr int CB_DRIFT_LEFT = 58;
-constexpr int CB_OPENING_RING = 59;
-constexpr int CB_STEERING = 60;
-constexpr int CB_ESCORT = 61;
-constexpr int CB_WALL = 62;
-constexpr int CB_WEAK_POINT = 63;
-constexpr int CB_SHIELD = 64;
-
-// Image ids.
-constexpr int IMG_NULL = 0;
-constexpr int IMG_GENERATOR = 39;
-constexpr int IMG_SHIP_0 = 43;
-constexpr int IMG_SHIP_1_LIGHT = 45;
-constexpr int IMG_SHIP_1_SHADOW = 46;
-constexpr int IMG_SHIP_3 = 49;
-constexpr int IMG_SHIP_5 = 55;
-constexpr int IMG_SHIP_6 = 57;
-constexpr int IMG_BOX_LIGHT = 59;
-constexpr int IMG_BOX_SHADOW = 65;
-constexpr int IMG_BOX_SOLID = 71;
-constexpr int IMG_WALL = 41;
-
 constexpr int LAST_SLOT = ENEMY_SLOTS - 1;
 
 class Chapter2Test : public GameTest {
@@ -77,13 +17,15 @@ protected:
         placeShip(160, 220, LIGHT);
     }
 
-    Enemy& spawn(int x, int y, int callback, int image = IMG_SHIP_0, bool polarity = LIGHT,
-                 int waveIndex = 0, int type = ENEMY_ORDINARY, bool rotated = false) {
+    Enemy& spawn(int x, int y, int callback, int image = IMAGE_ENEMY_SHIP_0_LIGHT,
+                 bool polarity = LIGHT, int waveIndex = 0, int type = ENEMY_ORDINARY,
+                 bool rotated = false) {
         return spawnFixed(toFixed(x), toFixed(y), callback, image, polarity, waveIndex, type,
                           rotated);
     }
-    Enemy& spawnFixed(Fixed x, Fixed y, int callback, int image = IMG_SHIP_0, bool polarity = LIGHT,
-                      int waveIndex = 0, int type = ENEMY_ORDINARY, bool rotated = false) {
+    Enemy& spawnFixed(Fixed x, Fixed y, int callback, int image = IMAGE_ENEMY_SHIP_0_LIGHT,
+                      bool polarity = LIGHT, int waveIndex = 0, int type = ENEMY_ORDINARY,
+                      bool rotated = false) {
         return *enemies().add(x, y, 10, image + (polarity ? 1 : 0), callback, waveIndex, polarity,
                               rotated, 0, false, type);
     }
@@ -158,7 +100,7 @@ TEST_F(Chapter2Test, SwoopTurnsWiderAroundTheMiddleThenFliesOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         pool().clear();
-        Enemy& e = spawn(c.startX, 60, CB_SWOOP, IMG_SHIP_0, SHADOW);
+        Enemy& e = spawn(c.startX, 60, PATTERN_2_SWOOP, IMAGE_ENEMY_SHIP_0_LIGHT, SHADOW);
         placeShip(c.fireX, 200, LIGHT);  // straight below the one shot
         const int entry = runUntil([&] { return e.internal[0] != 0; });
         EXPECT_EQ(entry, 91);
@@ -167,7 +109,8 @@ TEST_F(Chapter2Test, SwoopTurnsWiderAroundTheMiddleThenFliesOff) {
         EXPECT_EQ(e.internal[2], toFixed(60));
         ASSERT_EQ(pool().bulletCount, 1);
         expectBullet(bullet(0), toFixed(c.fireX), toFixed(60),
-                     aimFrom(toFixed(c.fireX), toFixed(60)), 512, 29, SHADOW);
+                     aimFrom(toFixed(c.fireX), toFixed(60)), 512, IMAGE_ENEMY_BULLET_0_LIGHT,
+                     SHADOW);
 
         frame();  // the circle starts straight above the middle
         EXPECT_EQ(e.x, toFixed(160));
@@ -197,7 +140,7 @@ TEST_F(Chapter2Test, CircleShipsFireOnceOnTheDiagonalAndLeaveAtTheirExitAngle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         pool().clear();
-        Enemy& e = spawn(c.startX, -20, CB_CIRCLE, IMG_SHIP_5);
+        Enemy& e = spawn(c.startX, -20, PATTERN_2_CIRCLE, IMAGE_ENEMY_SHIP_5_LIGHT);
         runUntil([&] { return e.internal[0] != 0; });
         EXPECT_EQ(e.y, toFixed(120));
         EXPECT_EQ(e.internal[2], toFixed(120));
@@ -227,7 +170,7 @@ TEST_F(Chapter2Test, CrossingShipsCircleFromAboveTheMiddleThenDrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         pool().clear();
-        Enemy& e = spawn(c.startX, 40, CB_CROSSING, IMG_SHIP_5, LIGHT, 1);
+        Enemy& e = spawn(c.startX, 40, PATTERN_2_CROSSING, IMAGE_ENEMY_SHIP_5_LIGHT, LIGHT, 1);
         frame();
         EXPECT_EQ(e.rotation, c.entryRotation);
         runUntil([&] { return e.internal[0] != 0; });
@@ -258,7 +201,7 @@ TEST_F(Chapter2Test, LaserShipsStopAtTheirColumnAndHoldTheBeam) {
     const Case cases[] = {{-40, 60, 120}, {360, 260, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        Enemy& e = spawn(c.startX, 30, CB_LASER_STOP, IMG_SHIP_6, LIGHT);
+        Enemy& e = spawn(c.startX, 30, PATTERN_2_LASER_STOP, IMAGE_ENEMY_SHIP_6_LIGHT, LIGHT);
         runUntil([&] { return burning(e); });
         EXPECT_EQ(e.x, toFixed(c.fireX) + (c.fireX < 160 ? 1 : -1) * FIXED_ONE);
         runUntil([&] { return e.x == toFixed(c.stopX); });
@@ -286,7 +229,8 @@ TEST_F(Chapter2Test, ZigZagColumnStopsByParityWaitsAndGoesBack) {
     const Case cases[] = {{-20, 0, 80, -2}, {-20, 1, 60, 2}, {340, 0, 240, -2}, {340, 1, 260, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.startX << " " << c.waveIndex);
-        Enemy& e = spawn(c.startX, 50, CB_ZIGZAG, IMG_SHIP_0, LIGHT, c.waveIndex);
+        Enemy& e =
+            spawn(c.startX, 50, PATTERN_2_ZIGZAG, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, c.waveIndex);
         const int entry = runUntil([&] { return e.x == toFixed(c.stopX); });
         frames(384);
         EXPECT_EQ(e.x, toFixed(c.stopX));
@@ -306,7 +250,7 @@ TEST_F(Chapter2Test, StackedShipsStopAtTheirRowWaitAndPeelOff) {
     const Case cases[] = {{14, 135, -2}, {15, 105, 2}, {16, 75, -2}, {17, 45, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.waveIndex);
-        Enemy& e = spawn(160, -20, CB_STACK, IMG_SHIP_0, LIGHT, c.waveIndex);
+        Enemy& e = spawn(160, -20, PATTERN_2_STACK, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, c.waveIndex);
         runUntil([&] { return e.y == toFixed(c.stopY); });
         frames(384);
         EXPECT_EQ(e.x, toFixed(160));
@@ -330,7 +274,8 @@ TEST_F(Chapter2Test, SidewaysShipsSpeedUpAfterTheTurnHeight) {
                           {toFixed(135), 3, -128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.startY << " " << c.waveIndex);
-        Enemy& e = spawnFixed(toFixed(100), c.startY, CB_SIDEWAYS, IMG_SHIP_5, LIGHT, c.waveIndex);
+        Enemy& e = spawnFixed(toFixed(100), c.startY, PATTERN_2_SIDEWAYS, IMAGE_ENEMY_SHIP_5_LIGHT,
+                              LIGHT, c.waveIndex);
         while (e.y <= toFixed(135) - 1) frame();
         const int sign = c.waveIndex % 2 != 0 ? -1 : 1;
         Fixed x = e.x;
@@ -355,17 +300,18 @@ TEST_F(Chapter2Test, RingsCloseTurnAndOpenWithTheWaveClock) {
         int radius;
     };
     const Case cases[] = {
-        {CB_RING, 3, 0, 64, 160},
-        {CB_RING, 3, 40, 84, 80},
-        {CB_RING, 0, 899, 449, 80},
-        {CB_RING, 0, 1000, 500, 130},
-        {CB_WIDE_RING, 12, 0, 256, 200},
-        {CB_WIDE_RING, 12, 40, 236, 120},
-        {CB_WIDE_RING, 15, 1001, -180, 170},
+        {PATTERN_2_RING, 3, 0, 64, 160},
+        {PATTERN_2_RING, 3, 40, 84, 80},
+        {PATTERN_2_RING, 0, 899, 449, 80},
+        {PATTERN_2_RING, 0, 1000, 500, 130},
+        {PATTERN_2_WIDE_RING, 12, 0, 256, 200},
+        {PATTERN_2_WIDE_RING, 12, 40, 236, 120},
+        {PATTERN_2_WIDE_RING, 15, 1001, -180, 170},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.callback << " " << c.waveTimer);
-        Enemy& e = spawn(0, 0, c.callback, IMG_SHIP_0, LIGHT, c.waveIndex, ENEMY_ORDINARY, true);
+        Enemy& e = spawn(0, 0, c.callback, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, c.waveIndex,
+                         ENEMY_ORDINARY, true);
         Level::waveTimer = c.waveTimer - 1;
         frame();
         EXPECT_EQ(e.internal[0], c.angle);
@@ -375,7 +321,7 @@ TEST_F(Chapter2Test, RingsCloseTurnAndOpenWithTheWaveClock) {
         EXPECT_EQ(e.y, c.radius * fixsin(c.angle) + toFixed(120));
         e.deactivate();
     }
-    Enemy& e = spawn(0, 0, CB_RING, IMG_SHIP_0, LIGHT, 3);
+    Enemy& e = spawn(0, 0, PATTERN_2_RING, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, 3);
     Level::waveTimer = -1;
     frame();
     EXPECT_EQ(e.x, toFixed(160));
@@ -387,9 +333,9 @@ TEST_F(Chapter2Test, SpiralsPassThroughTheMiddleAndComeOutOpposite) {
         int callback;
         int turn;
     };
-    for (const Case& c : {Case{CB_SPIRAL_IN, 1}, Case{CB_SPIRAL_OUT, -1}}) {
+    for (const Case& c : {Case{PATTERN_2_SPIRAL_IN, 1}, Case{PATTERN_2_SPIRAL_OUT, -1}}) {
         SCOPED_TRACE(c.callback);
-        Enemy& e = spawn(0, 0, c.callback, IMG_SHIP_0, LIGHT, 2);
+        Enemy& e = spawn(0, 0, c.callback, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, 2);
         frame();
         EXPECT_EQ(e.internal[1], 42 + c.turn);
         EXPECT_EQ(e.internal[2], 159);
@@ -410,20 +356,20 @@ TEST_F(Chapter2Test, BoxGeneratorsAlternateShadowAndLightEveryEightyFrames) {
         int callback;
         int drift;
     };
-    for (const Case& c : {Case{CB_BOXES_RIGHT, 3}, Case{CB_BOXES_LEFT, 2}}) {
+    for (const Case& c : {Case{PATTERN_2_BOXES_RIGHT, 3}, Case{PATTERN_2_BOXES_LEFT, 2}}) {
         SCOPED_TRACE(c.callback);
         Level::waveTimer = 0;
-        Enemy& gen = spawnLast(40, -480, c.callback, IMG_NULL, LIGHT, ENEMY_SOLID_PROP);
+        Enemy& gen = spawnLast(40, -480, c.callback, IMAGE_NULL, LIGHT, ENEMY_SOLID_PROP);
         frames(79);
-        EXPECT_EQ(active(CB_BOX), 0);
+        EXPECT_EQ(active(PATTERN_BOX), 0);
         const bool expected[] = {SHADOW, LIGHT, SHADOW};
         for (int n = 0; n < 3; ++n) {
             frame();
             Enemy& box = enemies().data[n];
             ASSERT_TRUE(box.active);
-            EXPECT_EQ(box.callback, enemyCallbacks[CB_BOX]);
+            EXPECT_EQ(box.callback, enemyCallbacks[PATTERN_BOX]);
             EXPECT_EQ(box.polarity, expected[n]);
-            EXPECT_EQ(box.imageId, expected[n] ? IMG_BOX_SHADOW : IMG_BOX_LIGHT);
+            EXPECT_EQ(box.imageId, expected[n] ? IMAGE_BOX_SHADOW_1 : IMAGE_BOX_LIGHT_1);
             EXPECT_EQ(box.HP, 20);
             EXPECT_EQ(box.firebackAmount, 5);
             EXPECT_TRUE(box.isProp());
@@ -431,16 +377,17 @@ TEST_F(Chapter2Test, BoxGeneratorsAlternateShadowAndLightEveryEightyFrames) {
             EXPECT_EQ(box.x, gen.x);
             EXPECT_EQ(box.y, gen.y);
             EXPECT_EQ(box.internal[1], c.drift);
-            EXPECT_EQ(active(CB_BOX), n + 1);
+            EXPECT_EQ(active(PATTERN_BOX), n + 1);
             frames(79);
-            EXPECT_EQ(active(CB_BOX), n + 1);
+            EXPECT_EQ(active(PATTERN_BOX), n + 1);
         }
         for (Enemy& e : enemies().data) e.deactivate();
     }
 }
 
 TEST_F(Chapter2Test, FallingBoxGeneratorCyclesLightSolidShadowSolidThenLeaves) {
-    Enemy& gen = spawnLast(160, -1320, CB_FALLING_BOXES, IMG_NULL, LIGHT, ENEMY_SOLID_PROP);
+    Enemy& gen =
+        spawnLast(160, -1320, PATTERN_2_FALLING_BOXES, IMAGE_NULL, LIGHT, ENEMY_SOLID_PROP);
     struct Spawned {
         int image;
         bool polarity;
@@ -448,16 +395,16 @@ TEST_F(Chapter2Test, FallingBoxGeneratorCyclesLightSolidShadowSolidThenLeaves) {
         int fire;
     };
     const Spawned order[] = {
-        {IMG_BOX_LIGHT, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
-        {IMG_BOX_SOLID, LIGHT, ENEMY_SOLID_PROP, 0},
-        {IMG_BOX_SHADOW, SHADOW, ENEMY_DESTRUCTIBLE_PROP, 6},
-        {IMG_BOX_SOLID, LIGHT, ENEMY_SOLID_PROP, 0},
-        {IMG_BOX_LIGHT, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
+        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
+        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0},
+        {IMAGE_BOX_SHADOW_1, SHADOW, ENEMY_DESTRUCTIBLE_PROP, 6},
+        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0},
+        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
     };
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
         frames(118);
-        EXPECT_EQ(active(CB_BOX), n);
+        EXPECT_EQ(active(PATTERN_BOX), n);
         frame();
         Enemy& box = enemies().data[n];
         ASSERT_TRUE(box.active);
@@ -490,10 +437,14 @@ TEST_F(Chapter2Test, ShipGeneratorsSpawnOnTheirClockAtTheirScreenPosition) {
     };
     // The chapter clock runs 7 frames ahead of the wave's, so the two can be told apart.
     const Case cases[] = {
-        {CB_SHIPS_SHADOW, SHADOW, 30, 30, IMG_SHIP_1_SHADOW, CB_MIDDLE_COLUMN, 128},
-        {CB_SHIPS_LIGHT, LIGHT, 15, 30, IMG_SHIP_1_LIGHT, CB_MIDDLE_COLUMN, 0},
-        {CB_DRIFTERS_LIGHT, LIGHT, 38, 45, IMG_SHIP_1_LIGHT, CB_DRIFT_RIGHT, 128},
-        {CB_DRIFTERS_SHADOW, SHADOW, 38, 45, IMG_SHIP_1_SHADOW, CB_DRIFT_LEFT, 0},
+        {PATTERN_2_SHIPS_SHADOW, SHADOW, 30, 30, IMAGE_ENEMY_SHIP_1_SHADOW, PATTERN_2_MIDDLE_COLUMN,
+         128},
+        {PATTERN_2_SHIPS_LIGHT, LIGHT, 15, 30, IMAGE_ENEMY_SHIP_1_LIGHT, PATTERN_2_MIDDLE_COLUMN,
+         0},
+        {PATTERN_2_DRIFTERS_LIGHT, LIGHT, 38, 45, IMAGE_ENEMY_SHIP_1_LIGHT, PATTERN_2_DRIFT_RIGHT,
+         128},
+        {PATTERN_2_DRIFTERS_SHADOW, SHADOW, 38, 45, IMAGE_ENEMY_SHIP_1_SHADOW, PATTERN_2_DRIFT_LEFT,
+         0},
     };
     DC->camera.x1 = 10;
     DC->camera.y1 = -100;
@@ -501,8 +452,8 @@ TEST_F(Chapter2Test, ShipGeneratorsSpawnOnTheirClockAtTheirScreenPosition) {
         SCOPED_TRACE(c.callback);
         Level::waveTimer = 0;
         G_gpTimer = 7;
-        Enemy& gen =
-            spawnLast(100, 50, c.callback, IMG_GENERATOR, c.polarity, ENEMY_DESTRUCTIBLE_PROP);
+        Enemy& gen = spawnLast(100, 50, c.callback, IMAGE_ENEMY_GENERATOR_LIGHT, c.polarity,
+                               ENEMY_DESTRUCTIBLE_PROP);
         frames(c.firstWaveFrame - 1);
         EXPECT_EQ(active(c.spawnedCallback), 0);
         frame();
@@ -527,16 +478,17 @@ TEST_F(Chapter2Test, ShipGeneratorsSpawnOnTheirClockAtTheirScreenPosition) {
 }
 
 TEST_F(Chapter2Test, GeneratorsSkipTheSpawnWhenThePoolIsFullOfProps) {
-    for (int callback : {CB_BOXES_RIGHT, CB_FALLING_BOXES, CB_SHIPS_SHADOW}) {
+    for (int callback : {PATTERN_2_BOXES_RIGHT, PATTERN_2_FALLING_BOXES, PATTERN_2_SHIPS_SHADOW}) {
         SCOPED_TRACE(callback);
         enemies().resetEnemyCounter();
         for (int i = 0; i < LAST_SLOT; ++i)
-            spawn(100, -400, CB_STILL, IMG_NULL, LIGHT, 0, ENEMY_SOLID_PROP);
-        Enemy& gen = spawn(100, -400, callback, IMG_GENERATOR, LIGHT, 0, ENEMY_DESTRUCTIBLE_PROP);
+            spawn(100, -400, PATTERN_STILL, IMAGE_NULL, LIGHT, 0, ENEMY_SOLID_PROP);
+        Enemy& gen = spawn(100, -400, callback, IMAGE_ENEMY_GENERATOR_LIGHT, LIGHT, 0,
+                           ENEMY_DESTRUCTIBLE_PROP);
         Level::waveTimer = 16 * 3 * 5 * 7 * 17 - 1;  // a multiple of every generator's period next
         frame();
         EXPECT_TRUE(gen.active);
-        EXPECT_EQ(active(CB_STILL), LAST_SLOT);
+        EXPECT_EQ(active(PATTERN_STILL), LAST_SLOT);
         for (Enemy& e : enemies().data) e.deactivate();
     }
 }
@@ -556,7 +508,7 @@ TEST_F(Chapter2Test, MiddleColumnShipsDriftInAndFallDownTheMiddle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        Enemy& e = spawnFixed(c.x, toFixed(50), CB_MIDDLE_COLUMN, IMG_SHIP_1_LIGHT);
+        Enemy& e = spawnFixed(c.x, toFixed(50), PATTERN_2_MIDDLE_COLUMN, IMAGE_ENEMY_SHIP_1_LIGHT);
         frame();
         EXPECT_EQ(e.x - c.x, c.dx);
         EXPECT_EQ(e.y - toFixed(50), c.dy);
@@ -574,10 +526,10 @@ TEST_F(Chapter2Test, StraightMoversStepOncePerUpdate) {
     };
     // Rotation after two updates.
     const Case cases[] = {
-        {CB_FALL, 0, 256, 2},
-        {CB_SLOW_FALL, 0, 85, 2},
-        {CB_DRIFT_RIGHT, 256, 85, -64},
-        {CB_DRIFT_LEFT, -256, 85, -64},
+        {PATTERN_2_FALL, 0, 256, 2},
+        {PATTERN_2_SLOW_FALL, 0, 85, 2},
+        {PATTERN_2_DRIFT_RIGHT, 256, 85, -64},
+        {PATTERN_2_DRIFT_LEFT, -256, 85, -64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.callback);
@@ -598,14 +550,15 @@ TEST_F(Chapter2Test, CrossesTurnOnEvenFramesAndFireAlongTheirArmsEverySixFrames)
         bool alternate;
     };
     const Case cases[] = {
-        {CB_CROSS, 100, 1, true},
-        {CB_CROSS, 200, -1, true},
-        {CB_OWN_CROSS, 200, 1, false},
+        {PATTERN_2_CROSS, 100, 1, true},
+        {PATTERN_2_CROSS, 200, -1, true},
+        {PATTERN_2_OWN_CROSS, 200, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.callback << " " << c.x);
         pool().clear();
-        Enemy& e = spawn(c.x, 100, c.callback, IMG_BOX_SOLID, SHADOW, 0, ENEMY_SOLID_PROP, true);
+        Enemy& e =
+            spawn(c.x, 100, c.callback, IMAGE_BOX_SOLID_1, SHADOW, 0, ENEMY_SOLID_PROP, true);
         e.rotation = c.startRotation;
         Level::waveTimer = 6;  // odd next: no turn, no volley
         frame();
@@ -639,12 +592,14 @@ TEST_F(Chapter2Test, BoxesSetTheirFiringRegistersEveryUpdate) {
         int single;
     };
     const Case cases[] = {
-        {CB_TRIPLE_DOWN, 100, 1, -1, 0}, {CB_SIDE_BOX, 100, 2, 0, 0},   {CB_SIDE_BOX, 200, 4, 0, 0},
-        {CB_SHOOT_RIGHT, 100, 4, 3, 4},  {CB_SHOOT_LEFT, 100, 2, 3, 2},
+        {PATTERN_2_TRIPLE_DOWN, 100, 1, -1, 0}, {PATTERN_2_SIDE_BOX, 100, 2, 0, 0},
+        {PATTERN_2_SIDE_BOX, 200, 4, 0, 0},     {PATTERN_2_SHOOT_RIGHT, 100, 4, 3, 4},
+        {PATTERN_2_SHOOT_LEFT, 100, 2, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.callback << " " << c.x);
-        Enemy& e = spawn(c.x, 100, c.callback, IMG_BOX_LIGHT, LIGHT, 0, ENEMY_DESTRUCTIBLE_PROP);
+        Enemy& e =
+            spawn(c.x, 100, c.callback, IMAGE_BOX_LIGHT_1, LIGHT, 0, ENEMY_DESTRUCTIBLE_PROP);
         e.internal[0] = 15;
         e.internal[1] = 3;
         frame();
@@ -656,7 +611,7 @@ TEST_F(Chapter2Test, BoxesSetTheirFiringRegistersEveryUpdate) {
 }
 
 TEST_F(Chapter2Test, SideBoxAddsADownShotOfTheOtherPolarityOnTheWaveClock) {
-    Enemy& e = spawn(200, 100, CB_SIDE_BOX, IMG_BOX_SOLID, LIGHT, 0, ENEMY_SOLID_PROP);
+    Enemy& e = spawn(200, 100, PATTERN_2_SIDE_BOX, IMAGE_BOX_SOLID_1, LIGHT, 0, ENEMY_SOLID_PROP);
     Level::waveTimer = 14;
     G_gpTimer = 100;  // never a multiple of 16 here, so the box's own volley stays out
     frame();
@@ -681,7 +636,7 @@ TEST_F(Chapter2Test, PulsingRingDescendsWithItsRadiusOnTheWaveClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.waveTimer);
-        Enemy& e = spawn(160, -30, CB_PULSE, IMG_SHIP_0, LIGHT, c.waveIndex);
+        Enemy& e = spawn(160, -30, PATTERN_2_PULSE, IMAGE_ENEMY_SHIP_0_LIGHT, LIGHT, c.waveIndex);
         Level::waveTimer = c.waveTimer - 1;
         frame();
         EXPECT_EQ(e.internal[0], -28);
@@ -701,13 +656,14 @@ TEST_F(Chapter2Test, SweepingLaserShipsBurnAcrossTheMiddleOnce) {
         Fixed xAtEnd;    // after the update that ends it
     };
     const Case cases[] = {
-        {CB_SWEEP_LEFT, 320, 63744, 17792},
-        {CB_SWEEP_RIGHT, 0, 18304, 64256},
+        {PATTERN_2_SWEEP_LEFT, 320, 63744, 17792},
+        {PATTERN_2_SWEEP_RIGHT, 0, 18304, 64256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.callback);
         const int fired = pool().laserCounter;
-        Enemy& e = spawn(c.startX, 30, c.callback, IMG_SHIP_3, LIGHT, 0, ENEMY_ORDINARY, true);
+        Enemy& e = spawn(c.startX, 30, c.callback, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 0,
+                         ENEMY_ORDINARY, true);
         runUntil([&] { return burning(e); });
         EXPECT_EQ(e.x, c.xAtStart);
         runUntil([&] { return !burning(e); });
@@ -728,7 +684,7 @@ TEST_F(Chapter2Test, SideLaserShipsHoldTheBeamThenLeaveByTheirSide) {
     const Case cases[] = {{0, toFixed(120), -1}, {320, 51392, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        Enemy& e = spawn(c.startX, 20, CB_SIDE_LASER, IMG_SHIP_6, SHADOW);
+        Enemy& e = spawn(c.startX, 20, PATTERN_2_SIDE_LASER, IMAGE_ENEMY_SHIP_6_LIGHT, SHADOW);
         runUntil([&] { return burning(e); });
         EXPECT_EQ(e.x, c.fireX);
         frames(360);
@@ -752,7 +708,8 @@ TEST_F(Chapter2Test, OpeningRingDescendsHoldsThenWidens) {
     const Case cases[] = {{0, LIGHT, 0, -20480}, {13, SHADOW, 32, -7500}, {23, LIGHT, 242, -20480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.waveIndex);
-        Enemy& e = spawn(160, -100, CB_OPENING_RING, IMG_SHIP_0, c.polarity, c.waveIndex);
+        Enemy& e = spawn(160, -100, PATTERN_2_OPENING_RING, IMAGE_ENEMY_SHIP_0_LIGHT, c.polarity,
+                         c.waveIndex);
         Level::waveTimer = 0;  // odd next: no turn
         frame();
         EXPECT_EQ(e.rotation, c.rotation);
@@ -781,7 +738,8 @@ TEST_F(Chapter2Test, SteeringLaserShipsEnterAndFireAtTheirColumn) {
     const Case cases[] = {{0, 32, toFixed(120), -128}, {320, -32, toFixed(200), 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        Enemy& e = spawn(c.startX, 30, CB_STEERING, IMG_SHIP_3, LIGHT, 0, ENEMY_ORDINARY, true);
+        Enemy& e = spawn(c.startX, 30, PATTERN_2_STEERING, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 0,
+                         ENEMY_ORDINARY, true);
         placeShip(toPixels(c.fireX), 200, LIGHT);
         frame();
         EXPECT_EQ(e.rotation, c.rotation);
@@ -808,7 +766,8 @@ TEST_F(Chapter2Test, SteeringLaserTurnsTheShorterWayTowardsTheShip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
-        Enemy& e = spawn(100, 60, CB_STEERING, IMG_SHIP_3, LIGHT, 0, ENEMY_ORDINARY, true);
+        Enemy& e = spawn(100, 60, PATTERN_2_STEERING, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 0,
+                         ENEMY_ORDINARY, true);
         placeShip(140, 200, LIGHT);
         e.internal[0] = 1;
         e.internal[1] = 1;
@@ -827,9 +786,9 @@ TEST_F(Chapter2Test, EscortCirclesItsJointAndFiresThreeShotsPerHundredUpdates) {
     for (int waveIndex : {0, 1}) {
         SCOPED_TRACE(waveIndex);
         pool().clear();
-        Enemy& parent = spawn(100, 80, CB_STILL, IMG_SHIP_3);
-        Enemy& e = spawn(0, 0, CB_ESCORT, IMG_SHIP_0, SHADOW, waveIndex);
-        e.joint(&parent, 0, 0, 0, 0, -1, -1, image_entries[IMG_NULL], image_entries[IMG_NULL],
+        Enemy& parent = spawn(100, 80, PATTERN_STILL, IMAGE_ENEMY_SHIP_3_LIGHT);
+        Enemy& e = spawn(0, 0, PATTERN_2_ESCORT, IMAGE_ENEMY_SHIP_0_LIGHT, SHADOW, waveIndex);
+        e.joint(&parent, 0, 0, 0, 0, -1, -1, image_entries[IMAGE_NULL], image_entries[IMAGE_NULL],
                 false);
         frame();
         const int rotation = 128 * waveIndex + 1;
@@ -865,8 +824,8 @@ TEST_F(Chapter2Test, WallsSlideApartOnceInTheLowerHalf) {
     DC->camera.y1 = -200;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.screenY);
-        Enemy& e = spawnFixed(c.x, toFixed(c.screenY - 200), CB_WALL, IMG_WALL, LIGHT, 0,
-                              ENEMY_SOLID_PROP);
+        Enemy& e = spawnFixed(c.x, toFixed(c.screenY - 200), PATTERN_2_WALL, IMAGE_ENEMY_WALL_LIGHT,
+                              LIGHT, 0, ENEMY_SOLID_PROP);
         frame();
         EXPECT_EQ(e.x, c.x + c.dx);
         e.deactivate();
@@ -877,20 +836,23 @@ TEST_F(Chapter2Test, WeakPointsCycleTheirFiveImagesOnTheChapterClock) {
     for (bool polarity : {LIGHT, SHADOW}) {
         SCOPED_TRACE(polarity);
         G_gpTimer = 0;
-        Enemy& e = spawn(100, 100, CB_WEAK_POINT, IMG_NULL, polarity);
+        Enemy& e = spawn(100, 100, PATTERN_2_BOSS_WEAK_POINT, IMAGE_NULL, polarity);
         for (int t = 1; t <= 48; ++t) {
             frame();
-            EXPECT_EQ(e.img, bossImage_entries[(polarity ? 29 : 24) + (t / 8) % 5]) << t;
+            EXPECT_EQ(e.img, bossImage_entries[(polarity ? BOSS_IMAGE_2_HITPOINT_RIGHT_1
+                                                         : BOSS_IMAGE_2_HITPOINT_LEFT_1) +
+                                               (t / 8) % 5])
+                << t;
         }
         e.deactivate();
     }
 }
 
 TEST_F(Chapter2Test, ShieldSlidesBackOntoItsJointOrFallsAwayFromWhereItStands) {
-    Enemy& parent = spawn(100, 80, CB_STILL, IMG_SHIP_3);
-    Enemy& shield = spawn(0, 0, CB_SHIELD, IMG_SHIP_0);
-    shield.joint(&parent, 10, 20, 0, 0, -1, -1, image_entries[IMG_NULL], image_entries[IMG_NULL],
-                 false);
+    Enemy& parent = spawn(100, 80, PATTERN_STILL, IMAGE_ENEMY_SHIP_3_LIGHT);
+    Enemy& shield = spawn(0, 0, PATTERN_2_BOSS_SHIELD, IMAGE_ENEMY_SHIP_0_LIGHT);
+    shield.joint(&parent, 10, 20, 0, 0, -1, -1, image_entries[IMAGE_NULL],
+                 image_entries[IMAGE_NULL], false);
 
     for (int mode : {0, 3}) {
         shield.internal[0] = mode;

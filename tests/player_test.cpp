@@ -47,7 +47,7 @@ TEST_F(ShipTest, FireHeldSixteenFramesShootsOnFramesZeroEightAndTwelve) {
     for (int i = 0; i < 5; ++i) {
         const Bullet& b = pool().data[i];
         EXPECT_EQ(b.x, expectedX[i]) << "bullet " << i;
-        EXPECT_EQ(b.img, image_entries[9]);
+        EXPECT_EQ(b.img, image_entries[IMAGE_PLAYER_BULLET_LIGHT]);
         EXPECT_FALSE(b.hurtPlayer);
         EXPECT_EQ(b.dx, 0);
         EXPECT_EQ(b.dy, -1536);
@@ -78,7 +78,7 @@ TEST_F(ShipTest, ShotsOfAShadowShipUseTheShadowImageAndMuzzleParticles) {
     frame(0);
     frame(ACTION_FIRE);
     ASSERT_EQ(pool().bulletCount, 1);
-    EXPECT_EQ(pool().data[0].img, image_entries[10]);
+    EXPECT_EQ(pool().data[0].img, image_entries[IMAGE_PLAYER_BULLET_SHADOW]);
     EXPECT_EQ(particles->next, 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(particles->x[i], START_X);
@@ -222,12 +222,12 @@ TEST_F(ShipTest, DeathExplodesRespawnsFromBelowAndStaysInvincible) {
     auto stretch = [&](int n, Image image, int requests) {
         for (int i = 0; i < n; ++i) expected.push_back({image, requests});
     };
-    for (int k = 0; k < 12; ++k) stretch(4, image_entries[17 + k], 1);
+    for (int k = 0; k < 12; ++k) stretch(4, image_entries[IMAGE_PLAYER_EXPLOSION_0 + k], 1);
     stretch(1 + 115, nullptr, 0);
-    stretch(40, image_entries[1], 1);
+    stretch(40, image_entries[IMAGE_PLAYER_SHIP_LIGHT], 1);
     stretch(1, nullptr, 0);
-    stretch(128, image_entries[1], 2);
-    stretch(1, image_entries[1], 1);
+    stretch(128, image_entries[IMAGE_PLAYER_SHIP_LIGHT], 2);
+    stretch(1, image_entries[IMAGE_PLAYER_SHIP_LIGHT], 1);
 
     std::vector<Look> seen;
     std::vector<int> flyInY;
@@ -256,10 +256,10 @@ TEST_F(ShipTest, InvincibilityOverlayFollowsThePolarity) {
     ship().deathCounter = 2;
     ship().polarity = true;
     frame(0);
-    EXPECT_EQ(drawn(1), image_entries[8]);
+    EXPECT_EQ(drawn(1), image_entries[IMAGE_PLAYER_SHIP_INVINCIBLE_SHADOW]);
     ship().polarity = false;
     frame(0);
-    EXPECT_EQ(drawn(1), image_entries[7]);
+    EXPECT_EQ(drawn(1), image_entries[IMAGE_PLAYER_SHIP_INVINCIBLE_LIGHT]);
     frame(0);
     EXPECT_EQ(DC->count, 1);
 }
@@ -268,9 +268,9 @@ TEST_F(ShipTest, FirstExplosionFrameIsShortWhenTheTimerIsAboutToTurn) {
     G_gpTimer = 3;
     ship().hurt();
     frame(0);
-    EXPECT_EQ(drawn(0), image_entries[17]);
+    EXPECT_EQ(drawn(0), image_entries[IMAGE_PLAYER_EXPLOSION_0]);
     frame(0);
-    EXPECT_EQ(drawn(0), image_entries[18]);
+    EXPECT_EQ(drawn(0), image_entries[IMAGE_PLAYER_EXPLOSION_1]);
 }
 
 TEST_F(ShipTest, LastLifeLostStillPlaysTheExplosion) {
@@ -279,7 +279,7 @@ TEST_F(ShipTest, LastLifeLostStillPlaysTheExplosion) {
     EXPECT_EQ(ship().getLives(), 0);
     EXPECT_FALSE(ship().isHurtable());
     frame(0);
-    EXPECT_EQ(drawn(0), image_entries[17]);
+    EXPECT_EQ(drawn(0), image_entries[IMAGE_PLAYER_EXPLOSION_0]);
 }
 
 TEST_F(ShipTest, DeadShipIgnoresItsKeys) {

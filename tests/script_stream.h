@@ -2,6 +2,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "assets/image_ids.h"
+#include "enemies/pattern_list.h"
 #include "level/script_format.h"
 
 // Builds a small hand-made level script item by item; each call returns the position of the
@@ -15,7 +17,7 @@ public:
     }
     // A light ship that stands still where it is put.
     int enemy(int x, int y, int enemyType = 0) {
-        return append({x, y, 1, 43, 0, 0, 1, 4, enemyType}, {});
+        return append({x, y, 1, IMAGE_ENEMY_SHIP_0_LIGHT, PATTERN_STILL, 0, 1, 4, enemyType}, {});
     }
     int battleReport() { return append({-3}, {}); }
     int endOfGame() { return append({-2}, {}); }

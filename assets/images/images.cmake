@@ -1,8 +1,9 @@
 # Compiled-in images: velmora-imagegen turns the manifest and its PNG sources into
-# ${VELMORA_GEN_DIR}/assets/images.h and images.cpp.
+# ${VELMORA_GEN_DIR}/assets/image_ids.h (the ids alone), images.h and images.cpp.
 set(VELMORA_IMAGE_DIR ${CMAKE_SOURCE_DIR}/assets/images)
 file(GLOB_RECURSE VELMORA_IMAGE_PNGS CONFIGURE_DEPENDS ${VELMORA_IMAGE_DIR}/*.png)
-set(VELMORA_IMAGE_OUTPUTS ${VELMORA_GEN_DIR}/assets/images.h ${VELMORA_GEN_DIR}/assets/images.cpp)
+set(VELMORA_IMAGE_OUTPUTS ${VELMORA_GEN_DIR}/assets/image_ids.h ${VELMORA_GEN_DIR}/assets/images.h
+    ${VELMORA_GEN_DIR}/assets/images.cpp)
 add_custom_command(
     OUTPUT ${VELMORA_IMAGE_OUTPUTS}
     COMMAND velmora-imagegen ${VELMORA_IMAGE_DIR}/manifest.txt ${VELMORA_IMAGE_DIR}

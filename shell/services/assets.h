@@ -1,23 +1,11 @@
 #pragma once
+#include "assets/image_ids.h"
 #include "assets/images.h"
 #include "platform/mixer.h"
 #include "platform/types.h"
 
-constexpr int IMAGE_COUNT = 105;
-constexpr int BOSS_IMAGE_COUNT = 34;
-constexpr int BG_IMAGE_COUNT = 13;
 constexpr int SOUND_COUNT = 20;
 constexpr int MUSIC_COUNT = 5;
-
-enum ImageId {
-    IMAGE_NULL = 0,
-    IMAGE_CHAIN_HIT_LIGHT = 79,
-    IMAGE_CHAIN_HIT_SHADOW = 80,
-    IMAGE_POWERSLOT = 93,
-    IMAGE_LIVES = 94,
-    IMAGE_TITLE_SCREEN = 95,
-    IMAGE_BOSS_WARNING = 96,
-};
 
 enum SoundId {
     SOUND_FIRE_ENEMY_0 = 0,

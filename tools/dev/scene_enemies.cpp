@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "assets/image_ids.h"
 #include "enemies/enemies_array.h"
 #include "enemies/enemy.h"
 #include "level/level.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int LIGHT_SHIP_IMAGE = 43;  // the shadow one follows
-constexpr int STANDING_STILL = 0;     // the null behaviour
 constexpr int ENEMY_HP = 10;
 constexpr int ROW_SIZE = 8;
 constexpr int ROW_LEFT = 48;
@@ -21,17 +20,15 @@ constexpr int ROW_STEP = 32;
 constexpr int ROW_Y = 50;
 constexpr int FIRE_PERIOD = 30;
 constexpr Fixed BULLET_SPEED = 2 * FIXED_ONE;
-constexpr int BULLET_IMAGE = 29;
 constexpr int LIGHT_LASER_X = 100;
 constexpr int SHADOW_LASER_X = 220;
-constexpr int FULL_GAUGE = 120;
 
 Enemy* G_shooters[ROW_SIZE];
 int G_shooterCount = 0;
 
 Enemy* place(int x, int y, bool polarity) {
     return Level::enemiesArray->add(toFixed(x), toFixed(y), ENEMY_HP,
-                                    LIGHT_SHIP_IMAGE + (polarity ? 1 : 0), STANDING_STILL, 0,
+                                    IMAGE_ENEMY_SHIP_0_LIGHT + (polarity ? 1 : 0), PATTERN_STILL, 0,
                                     polarity, false, 0, false, ENEMY_ORDINARY);
 }
 
@@ -54,7 +51,7 @@ void shadowRow() {
 
 void fragmentTargets() {
     row([](int i) { return i % 2 == 1; }, false);
-    G_power = FULL_GAUGE;
+    G_power = POWER_CEILING;
 }
 
 void burningLasers() {
@@ -92,7 +89,8 @@ void fireSceneEnemies() {
         Enemy* shooter = G_shooters[i];
         const int aim = shooter->angleToEntity(Level::p);
         if (!shooter->isActive() || aim < 0) continue;
-        Level::bArray->add(shooter->getx(), shooter->gety(), aim, BULLET_SPEED, BULLET_IMAGE,
-                           shooter->getPolarity(), true, shooter->getCamRel());
+        Level::bArray->add(shooter->getx(), shooter->gety(), aim, BULLET_SPEED,
+                           IMAGE_ENEMY_BULLET_0_LIGHT, shooter->getPolarity(), true,
+                           shooter->getCamRel());
     }
 }

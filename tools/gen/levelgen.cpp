@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/pattern_list.h"
 #include "level/script_format.h"
 
 namespace {
@@ -37,15 +38,9 @@ constexpr int MAX_AMOUNT = 100000;
 // Pattern names as the level text writes them: the callback's name without "cb_Pattern_",
 // listed in callback-id order.
 std::vector<std::string> patternNames() {
-    std::vector<std::string> names = {"null", "box", "prop"};
-    for (int n = 1; n <= 21; ++n) names.push_back("1_" + std::to_string(n));
-    names.push_back("1_boss");
-    names.push_back("1_bossGrenade");
-    for (int n = 1; n <= 36; ++n) names.push_back("2_" + std::to_string(n));
-    names.push_back("2_wall");
-    names.push_back("2_bossWeakPoint");
-    names.push_back("2_bossShield");
-    return names;
+#define VELMORA_PATTERN_NAME(name, role) #name,
+    return {VELMORA_PATTERNS(VELMORA_PATTERN_NAME)};
+#undef VELMORA_PATTERN_NAME
 }
 
 struct Field {
