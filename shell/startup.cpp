@@ -9,13 +9,13 @@
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
-#include "shell/config.h"
 #include "shell/game_loop.h"
 #include "shell/menu.h"
 #include "shell/services/assets.h"
 #include "shell/services/input.h"
 #include "shell/services/settings.h"
 #include "shell/services/sound.h"
+#include "shell/settings_file.h"
 
 namespace {
 
@@ -39,24 +39,7 @@ enum MainMenuChoice { CHOICE_PLAY = 0, CHOICE_CONFIGURE = 3 };
 
 void loadSettings() {
     G_usingArrows = false;
-    FILE* file = fopen(string_Velmora_config, "rb");
-    if (!file) {
-        setDefaultBindings();
-        return;
-    }
-    readFromConfig(file);
-    fclose(file);
-}
-
-void saveSettings(const char* mode, bool readBack) {
-    FILE* file = fopen(string_Velmora_config, mode);
-    if (!file) return;
-    writeToConfig(file);
-    if (readBack) {
-        fseek(file, 0, SEEK_SET);
-        readFromConfig(file);
-    }
-    fclose(file);
+    if (!readSettingsFile()) setDefaultBindings();
 }
 
 void startUp() {
@@ -98,12 +81,13 @@ void bindKeys() {
         while (!get_key_pressed(actionKeys[action]));
         wait_no_key_pressed(*actionKeys[action]);
     }
-    saveSettings("wb", false);
+    writeSettingsFile();
 }
 
-// Writing the file and reading it straight back turns the menu's choices into the bindings.
+// The menu's arrow option becomes the direction keys here, whether or not the file was saved.
 void startGame() {
-    saveSettings("w+b", true);
+    writeSettingsFile();
+    setDirectionKeys();
     playSound(SOUND_MENU_START);
     clearBufferB();
     updateScreen();

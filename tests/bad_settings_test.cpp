@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -67,33 +70,112 @@ TEST_P(NoisySettings, StartAsAWellFormedFileAndAreSavedAsOne) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, NoisySettings, testing::Range<size_t>(0, 8));
 
+const char* const REFUSED_AT_START =
+    "Velmora.cfg is not a regular file, using the default settings";
+const char* const NOT_REGULAR = "not a regular file";
+
+std::vector<std::string> notSaved(const std::string& why) {
+    return {"The settings were not saved in Velmora.cfg: " + why};
+}
+
+// Long enough for a sanitizer build, short of the suite's own limit: a start blocked on a pipe
+// ends here instead of hanging.
+constexpr unsigned REAL_SECONDS = 120;
+
+void bindSocket(const std::string& path) {
+    int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    EXPECT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(socketFd);
+}
+
+// What stands where the settings file should be, a link not followed.
 struct Unusable {
-    const char* what;
-    void (*make)(const std::string& path);
-    bool (*kept)(const std::string& path);
+    const char* name;
+    fs::file_type type;
+    const char* linkTo;
+    bool refusedAtStart;  // a link to itself cannot be opened at all, as a missing file
+    const char* whyNotSaved;
 };
 
 const Unusable UNUSABLE[] = {
-    {"a directory", [](const std::string& path) { fs::create_directory(path); },
-     [](const std::string& path) { return fs::is_directory(path) && fs::is_empty(path); }},
-    {"a link to itself",
-     [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
-     [](const std::string& path) {
-         return fs::is_symlink(path) && fs::read_symlink(path) == fs::path(path).filename();
-     }},
+    {"directory", fs::file_type::directory, nullptr, true, NOT_REGULAR},
+    {"pipe", fs::file_type::fifo, nullptr, true, NOT_REGULAR},
+    {"socket", fs::file_type::socket, nullptr, true, NOT_REGULAR},
+    {"link_to_dev_zero", fs::file_type::symlink, "/dev/zero", true, NOT_REGULAR},
+    {"link_to_dev_urandom", fs::file_type::symlink, "/dev/urandom", true, NOT_REGULAR},
+    {"link_to_itself", fs::file_type::symlink, "Velmora.cfg", false,
+     "Too many levels of symbolic links"},
 };
 
-// The game starts on the defaults and plays; what stands in the file's place is left alone.
-TEST(BadSettings, UnopenableFileGivesTheDefaults) {
-    const std::vector<std::string> defaults = framesWithoutSettings();
-    for (const Unusable& c : UNUSABLE) {
-        SCOPED_TRACE(c.what);
-        ProgramRun program("unopenable-settings");
-        const std::string path = configPath(program);
-        c.make(path);
-        EXPECT_EQ(frameHashes(program), defaults);
-        EXPECT_TRUE(c.kept(path));
+void make(const Unusable& c, const std::string& path) {
+    switch (c.type) {
+        case fs::file_type::directory:
+            fs::create_directory(path);
+            break;
+        case fs::file_type::fifo:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case fs::file_type::socket:
+            bindSocket(path);
+            break;
+        default:
+            fs::create_symlink(c.linkTo, path);
     }
+}
+
+bool kept(const Unusable& c, const std::string& path) {
+    if (fs::symlink_status(path).type() != c.type) return false;
+    if (c.linkTo) return fs::read_symlink(path) == c.linkTo;
+    return c.type != fs::file_type::directory || fs::is_empty(path);
+}
+
+void PrintTo(const Unusable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnusableSettings : public testing::TestWithParam<Unusable> {};
+
+// The game starts on the defaults and plays, says why, and leaves what stands there alone.
+TEST_P(UnusableSettings, GiveTheDefaultsAndAreLeftAlone) {
+    const Unusable& c = GetParam();
+    ProgramRun program(std::string("unusable-") + c.name);
+    program.realSecondsLimit = REAL_SECONDS;
+    const std::string path = configPath(program);
+    make(c, path);
+    EXPECT_EQ(frameHashes(program), framesWithoutSettings());
+    EXPECT_TRUE(kept(c, path));
+    EXPECT_EQ(
+        program.linesStartingWith("Velmora.cfg"),
+        c.refusedAtStart ? std::vector<std::string>{REFUSED_AT_START} : std::vector<std::string>{});
+    EXPECT_EQ(program.linesStartingWith("The settings were not saved"), notSaved(c.whyNotSaved));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableSettings, testing::ValuesIn(UNUSABLE),
+                         [](const testing::TestParamInfo<Unusable>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A link to a regular file is followed both ways, and stays a link.
+TEST(BadSettings, LinkToAFileIsReadAndSavedThrough) {
+    ProgramRun linked("linked-settings");
+    const std::string target = linked.directory + "/elsewhere.cfg";
+    linked.writeConfig({30, 31, 32, 33, 7, 2, 0});
+    fs::rename(configPath(linked), target);
+    fs::create_symlink("elsewhere.cfg", configPath(linked));
+    const std::vector<std::string> frames = frameHashes(linked);
+    EXPECT_EQ(fs::read_symlink(configPath(linked)), "elsewhere.cfg");
+    EXPECT_EQ(linked.configBytes(), (std::vector<int>{30, 31, 32, 33, 1, 1, 0}));
+    EXPECT_EQ(linked.directoryEntries(),
+              (std::vector<std::string>{"Velmora.cfg", "elsewhere.cfg", "sfx"}));
+
+    ProgramRun plain("plain-settings");
+    plain.writeConfig({30, 31, 32, 33, 7, 2, 0});
+    EXPECT_EQ(frames, frameHashes(plain));
 }
 
 TEST(BadSettings, UnreadableFileGivesTheDefaultsAndStaysAsItWas) {
@@ -116,5 +198,156 @@ TEST(BadSettings, UnwritableDirectoryPlaysWithoutSaving) {
     EXPECT_EQ(frameHashes(program), framesWithoutSettings());
     EXPECT_FALSE(fs::exists(configPath(program)));
 }
+
+// The new file takes the permissions of the one it replaces, or those the umask gives a new file.
+TEST(BadSettings, SavedFileKeepsThePermissionsItHad) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct Case {
+        int before;  // -1: no file
+        mode_t after;
+    };
+    for (const Case& c :
+         {Case{-1, static_cast<mode_t>(0666 & ~mask)}, Case{0640, 0640}, Case{0604, 0604}}) {
+        SCOPED_TRACE(c.before);
+        ProgramRun program("permissions");
+        if (c.before >= 0) {
+            program.writeConfig(HARD_WITH_ARROWS);
+            fs::permissions(configPath(program), static_cast<fs::perms>(c.before));
+        }
+        ASSERT_EQ(program.run(playOnce()), 0) << program.output;
+        EXPECT_EQ(fs::status(configPath(program)).permissions(), static_cast<fs::perms>(c.after));
+        EXPECT_EQ(program.configBytes().size(), 7u);
+    }
+}
+
+// Opens the menu with the arrow keys steering it, binds J, K, L and Space, and quits.
+std::string configureOnce() {
+    Keys keys;
+    keys.tap("Return").tap("Down").tap("Down").tap("Down").tap("Return");
+    return keys.tap("J").tap("K").tap("L").tap("Space").tap("Escape").text;
+}
+
+// A save that fails before its first byte, midway or before its last, in both places that save.
+struct FailedWrite {
+    const char* name;
+    long fileSizeLimit;
+    std::string (*keys)();
+};
+
+const FailedWrite FAILED_WRITES[] = {
+    {"play_nothing_written", 0, playOnce},
+    {"play_three_bytes_written", 3, playOnce},
+    {"play_six_bytes_written", 6, playOnce},
+    {"configure_three_bytes_written", 3, configureOnce},
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailedSave : public testing::TestWithParam<FailedWrite> {};
+
+// Works as root too: the file size limit binds every user.
+TEST_P(FailedSave, LeavesTheOldFileAsItWasAndPlaysOn) {
+    const FailedWrite& c = GetParam();
+    ProgramRun program(std::string("failed-save-") + c.name);
+    program.writeConfig(HARD_WITH_ARROWS);
+    program.fileSizeLimit = c.fileSizeLimit;
+    ASSERT_EQ(program.run(c.keys(), "--hash-every 1"), 0) << program.output;
+    EXPECT_EQ(program.configBytes(), HARD_WITH_ARROWS);
+    EXPECT_EQ(program.directoryEntries(), (std::vector<std::string>{"Velmora.cfg", "sfx"}))
+        << "the new file is removed";
+    EXPECT_EQ(program.linesStartingWith("The settings were not saved"), notSaved("File too large"));
+
+    ProgramRun saving(std::string("saving-") + c.name);
+    saving.writeConfig(HARD_WITH_ARROWS);
+    ASSERT_EQ(saving.run(c.keys(), "--hash-every 1"), 0) << saving.output;
+    EXPECT_EQ(program.linesStartingWith("hash: "), saving.linesStartingWith("hash: "));
+    EXPECT_TRUE(saving.linesStartingWith("The settings were not saved").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FailedSave, testing::ValuesIn(FAILED_WRITES),
+                         [](const testing::TestParamInfo<FailedWrite>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BadSettings, ReadOnlyDirectoryLeavesTheOldFileAsItWas) {
+    ProgramRun program("read-only-directory");
+    program.writeConfig(HARD_WITH_ARROWS);
+    fs::permissions(program.directory, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(program.directory.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: a directory without write permission is still writable";
+    ASSERT_EQ(program.run(playOnce()), 0) << program.output;
+    EXPECT_EQ(program.configBytes(), HARD_WITH_ARROWS);
+    EXPECT_EQ(program.linesStartingWith("The settings were not saved"),
+              notSaved("Permission denied"));
+}
+
+// Turns the arrow option on in the menu, plays, and flies left and up with the arrow keys, or
+// only waits as long.
+std::string playWithArrows(bool fly) {
+    Keys keys;
+    keys.tap("Return").tap("S").tap("S").tap("Return").tap("W").tap("W").tap("Return", AFTER_PLAY);
+    if (fly) {
+        keys.tap("Left", 500, 400).tap("Up", 400, 300);
+    } else {
+        keys.wait(900);
+    }
+    return keys.tap("Escape", 60, QUIT_HOLD).text;
+}
+
+std::vector<std::string> framesWithArrows(ProgramRun& program, bool fly) {
+    EXPECT_EQ(program.run(playWithArrows(fly), "--hash-every 1"), 0) << program.output;
+    return program.linesStartingWith("hash: ");
+}
+
+// Each returns false where it cannot stop the save (a read-only directory, as root).
+struct Unwritable {
+    const char* name;
+    bool (*lock)(ProgramRun& program);
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Unwritable UNWRITABLE[] = {
+    {"file_size_limit",
+     [](ProgramRun& program) {
+         program.fileSizeLimit = 0;
+         return true;
+     }},
+    {"directory_in_its_place",
+     [](ProgramRun& program) { return fs::create_directory(configPath(program)); }},
+    {"read_only_directory",
+     [](ProgramRun& program) {
+         fs::permissions(program.directory, fs::perms::owner_read | fs::perms::owner_exec);
+         return access(program.directory.c_str(), W_OK) != 0;
+     }},
+};
+
+class UnwritableSettings : public testing::TestWithParam<Unwritable> {};
+
+// The arrow option chosen in the menu steers that game as it does where the file is saved.
+TEST_P(UnwritableSettings, KeepTheArrowOptionChosen) {
+    ProgramRun locked(std::string("unwritable-") + GetParam().name);
+    if (!GetParam().lock(locked))
+        GTEST_SKIP() << "running as root: a directory without write permission is still writable";
+    const std::vector<std::string> flown = framesWithArrows(locked, true);
+    EXPECT_FALSE(fs::is_regular_file(configPath(locked)));
+    EXPECT_EQ(locked.linesStartingWith("The settings were not saved").size(), 1u);
+
+    ProgramRun writable(std::string("writable-") + GetParam().name);
+    EXPECT_EQ(flown, framesWithArrows(writable, true));
+    EXPECT_EQ(writable.configBytes(), (std::vector<int>{12, 18, 19, 16, 1, 1, 1}));
+    ProgramRun still(std::string("still-") + GetParam().name);
+    EXPECT_NE(flown, framesWithArrows(still, false)) << "the arrow keys moved the ship";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnwritableSettings, testing::ValuesIn(UNWRITABLE),
+                         [](const testing::TestParamInfo<Unwritable>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "program_run.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +42,27 @@ int ProgramRun::runGame(const std::string& environment) {
     return capture("env " + environment + " '" VELMORA_GAME_PATH "' < /dev/null");
 }
 
-int ProgramRun::capture(const std::string& command) {
-    std::string line = "cd '" + directory + "' && " + command + " 2>&1";
+// The child inherits the file size limit and SIGXFSZ ignored, so a write past the limit fails
+// instead of killing it; this process gets its own back once the child has started.
+FILE* ProgramRun::start(const std::string& line) const {
+    if (fileSizeLimit < 0) return popen(line.c_str(), "r");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
     FILE* pipe = popen(line.c_str(), "r");
+    signal(SIGXFSZ, savedHandler);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return pipe;
+}
+
+int ProgramRun::capture(const std::string& command) {
+    std::string limit =
+        realSecondsLimit ? "timeout -k 5 " + std::to_string(realSecondsLimit) + " " : "";
+    std::string line = "cd '" + directory + "' && " + limit + command + " 2>&1";
+    FILE* pipe = start(line);
     output.clear();
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
@@ -59,6 +80,14 @@ std::vector<int> ProgramRun::configBytes() const {
 void ProgramRun::writeConfig(const std::vector<int>& bytes) const {
     std::ofstream file(fs::path(directory) / "Velmora.cfg", std::ios::binary);
     for (int b : bytes) file.put(static_cast<char>(b));
+}
+
+std::vector<std::string> ProgramRun::directoryEntries() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
     // "-u DISPLAY SDL_AUDIODRIVER=dummy"); returns the exit status.
     int runGame(const std::string& environment);
 
+    // Limits of the following runs, none by default. A wall-clock limit stops a run blocked outside
+    // the virtual clock (its status is then 124); a file size limit (RLIMIT_FSIZE, in bytes) makes
+    // every write past it fail with EFBIG.
+    unsigned realSecondsLimit = 0;
+    long fileSizeLimit = -1;
+
     std::string output;     // everything the run printed
     std::string directory;  // where the program runs
     std::string scratch;    // holds the directory, the key script and anything else of the test
@@ -49,6 +56,10 @@ public:
     void writeConfig(const std::vector<int>& bytes) const;
     std::vector<std::string> linesStartingWith(const std::string& prefix) const;
 
+    // The names in the working directory, sorted.
+    std::vector<std::string> directoryEntries() const;
+
 private:
+    FILE* start(const std::string& line) const;
     int capture(const std::string& command);
 };

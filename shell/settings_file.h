@@ -1,0 +1,12 @@
+#pragma once
+
+// Velmora.cfg on disk, read and written through the byte format of config.h.
+
+// Reads the settings from a regular file or a link to one. Anything else in its place (a pipe,
+// a device, a directory, a socket) is refused with a line saying so, without blocking and
+// without reading from it. Returns false when nothing was read: the caller sets the defaults.
+bool readSettingsFile();
+
+// Writes the settings to a new file beside the old one and renames it over, so the file is
+// always whole: the old one untouched, or the new one. A failure is printed, never fatal.
+void writeSettingsFile();
