@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice: a plain build, and one
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that every C++ file follows .clang-format, then builds and
+# runs the whole suite twice: a plain build, and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Both treat warnings as errors.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
-install_missing
-build "$ROOT/build"
+
+check_format() {
+    local listed files
+    listed=$(git -C "$ROOT" ls-files '*.cpp' '*.h')
+    mapfile -t files <<<"$listed"
+    (cd "$ROOT" && clang-format --dry-run --Werror "${files[@]}") && return 0
+    echo "These C++ files do not follow .clang-format. Reformat them with:" >&2
+    echo "    cd $ROOT && git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2
+    exit 1
+}
+
+install_missing clang-format
+check_format
+build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")
-build "$ROOT/build-asan" -DVELMORA_SANITIZE=ON
+build "$ROOT/build-asan" -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$(nproc)")

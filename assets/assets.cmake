@@ -2,6 +2,8 @@
 # Each rule runs a generator from tools/gen and appends what it makes to
 # VELMORA_GENERATED_SOURCES (compiled-in data) or VELMORA_SFX_OUTPUTS (files under sfx/); the
 # desktop icon is a target of its own.
+# The generators rewrite an output only when its content changes, so an unchanged output keeps its
+# timestamp and nothing built from it is rebuilt.
 set(VELMORA_SFX_OUTPUTS "")
 
 # One source file through one generator into one output file.

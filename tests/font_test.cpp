@@ -78,7 +78,7 @@ TEST(FontTable, HalfBlocksCoverTheirHalf) {
 class FontGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/assets/font/rastel_8x8.txt");
+        std::ifstream in(VELMORA_SOURCE_DIR "/assets/font/rastel_8x8.txt");
         std::stringstream text;
         text << in.rdbuf();
         glyphs = text.str();
@@ -97,7 +97,7 @@ protected:
         const auto output = dir / "font.cpp";
         std::filesystem::remove(output);
         std::ofstream(input, std::ios::binary) << text;
-        const std::string command = std::string(VELMORA_BUILD_DIR) + "/tools/velmora-fontgen " +
+        const std::string command = std::string(VELMORA_BUILD_DIR "/tools/velmora-fontgen ") +
                                     input.string() + " " + output.string() + " 2>/dev/null";
         const bool succeeded = std::system(command.c_str()) == 0;
         EXPECT_EQ(succeeded, std::filesystem::exists(output));

@@ -94,7 +94,10 @@ std::string describe(const Item& item) {
     if (item.code() == CODE_ADD_BACKGROUND) shown = 1;
     if (item.code() == CODE_JOINT) shown = 2;
     std::string text = std::to_string(item.code());
-    for (int k = 0; k < shown; ++k) text += (k ? "," : "(") + std::to_string(item.arg(k));
+    for (int k = 0; k < shown; ++k) {
+        text += k ? ',' : '(';
+        text += std::to_string(item.arg(k));
+    }
     return shown ? text + ")" : text;
 }
 
@@ -117,7 +120,8 @@ Summary summarise(const Stretch& stretch) {
         } else if (item.is(CODE_WAIT)) {
             s.waits[item.arg(0)] += 1;
         } else {
-            s.others += (s.others.empty() ? "" : " ") + describe(item);
+            if (!s.others.empty()) s.others += ' ';
+            s.others += describe(item);
         }
     }
     return s;

@@ -101,7 +101,9 @@ protected:
         return chunks.back();
     }
     SoundMusic* music(uint32_t ms) {
-        std::string path = file("m" + std::to_string(musics.size()) + ".wav", wavBytes(ms, ms));
+        std::string name = "m";
+        name += std::to_string(musics.size()) + ".wav";
+        std::string path = file(name, wavBytes(ms, ms));
         musics.push_back(loadSoundMusic(path.c_str()));
         return musics.back();
     }

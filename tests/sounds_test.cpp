@@ -146,7 +146,7 @@ protected:
 
     int run(const std::string& source) {
         std::ofstream(dir_ / "source.txt") << source;
-        std::string command = std::string(VELMORA_BUILD_DIR) + "/tools/velmora-sfxgen " +
+        std::string command = std::string(VELMORA_BUILD_DIR "/tools/velmora-sfxgen ") +
                               (dir_ / "source.txt").string() + " " + dir_.string() + " 2>/dev/null";
         return std::system(command.c_str());
     }

@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/gen/gen_output.h"
 
 namespace {
 
@@ -150,39 +151,18 @@ std::string sourceFor(const FontTable& table) {
     return out.str();
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (out) return true;
-    std::remove(path.c_str());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: velmora-fontgen GLYPHS.txt OUTPUT.cpp\n";
-        return 2;
-    }
+    G_generatorName = "velmora-fontgen";
+    requireArguments(argc, 2, "GLYPHS.txt OUTPUT.cpp");
     const std::string inputPath = argv[1];
-    const std::string outputPath = argv[2];
     std::ifstream in(inputPath, std::ios::binary);
-    if (!in) {
-        std::cerr << "velmora-fontgen: cannot read " << inputPath << "\n";
-        return 1;
-    }
+    if (!in) fail("cannot read %s", inputPath.c_str());
     Reader reader(inputPath, in);
     FontTable table{};
     std::string error;
-    if (!parseFont(reader, table, error)) {
-        std::cerr << "velmora-fontgen: " << reader.where() << error << "\n";
-        return 1;
-    }
-    if (!writeFile(outputPath, sourceFor(table))) {
-        std::cerr << "velmora-fontgen: cannot write " << outputPath << "\n";
-        return 1;
-    }
+    if (!parseFont(reader, table, error)) fail(reader.where() + error);
+    writeIfChanged(argv[2], sourceFor(table));
     return 0;
 }

@@ -8,11 +8,11 @@
 
 #include <png.h>
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "tools/gen/gen_output.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ constexpr int scale = 4;
 constexpr int canvasSize = 128;
 constexpr int channels = 4;
 constexpr uint8_t opaque = 255;
-
-[[noreturn]] void fail(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::fputs("velmora-icongen: error: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    std::exit(1);
-}
 
 struct Picture {
     int width = 0;
@@ -77,20 +67,26 @@ std::vector<uint8_t> makeIcon(const Picture& source) {
     return icon;
 }
 
-void writeIcon(const char* path, const std::vector<uint8_t>& icon) {
+// The icon as PNG file bytes, compressed in memory so that an unchanged icon is not rewritten.
+std::string encodeIcon(const std::vector<uint8_t>& icon) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     image.width = canvasSize;
     image.height = canvasSize;
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path, 0, icon.data(), 0, nullptr))
-        fail("%s: %s", path, image.message);
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, icon.data(), 0, nullptr))
+        fail("cannot encode the icon: %s", image.message);
+    bytes.resize(size);
+    return bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) fail("usage: velmora-icongen SOURCE.png OUTPUT.png");
-    writeIcon(argv[2], makeIcon(readSource(argv[1])));
+    G_generatorName = "velmora-icongen";
+    requireArguments(argc, 2, "SOURCE.png OUTPUT.png");
+    writeIfChanged(argv[2], encodeIcon(makeIcon(readSource(argv[1]))));
     return 0;
 }

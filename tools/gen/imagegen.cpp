@@ -9,7 +9,6 @@
 #include <png.h>
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/gen/gen_output.h"
 
 namespace {
 
@@ -59,16 +60,6 @@ const IndexedTable* findIndexedTable(const std::string& table) {
 }
 
 const std::set<std::string> knownTables = {"image", "boss", "bg", "cursor", "kanji"};
-
-[[noreturn]] void fail(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::fputs("velmora-imagegen: error: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    std::exit(1);
-}
 
 bool isIdentifier(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -185,7 +176,7 @@ struct Rgba16 {
 }
 
 void pngWarning(png_structp png, png_const_charp message) {
-    std::fprintf(stderr, "velmora-imagegen: warning: %s: %s\n",
+    std::fprintf(stderr, "%s: warning: %s: %s\n", G_generatorName,
                  static_cast<const char*>(png_get_error_ptr(png)), message);
 }
 
@@ -341,16 +332,11 @@ void writeTables(const std::vector<Entry>& entries, std::ostream& out) {
     }
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) fail("cannot write %s", path.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) fail("usage: velmora-imagegen MANIFEST SOURCE_DIR OUTPUT_DIR");
+    G_generatorName = "velmora-imagegen";
+    requireArguments(argc, 3, "MANIFEST SOURCE_DIR OUTPUT_DIR");
     const std::string manifest = argv[1];
     const std::filesystem::path sourceDir = argv[2], outputDir = argv[3];
     std::vector<Entry> entries = readManifest(manifest);
@@ -365,11 +351,10 @@ int main(int argc, char** argv) {
     writeTables(entries, source);
     writeCatalogue(entries, source);
 
-    std::error_code error;
-    std::filesystem::create_directories(outputDir, error);
-    if (error) fail("cannot create %s: %s", outputDir.c_str(), error.message().c_str());
-    writeFile(outputDir / "image_ids.h", ids.str());
-    writeFile(outputDir / "images.h", header.str());
-    writeFile(outputDir / "images.cpp", source.str());
+    // In the order of the build rule's outputs: the first is the oldest, so Make never touches
+    // an unchanged one and recompiles what includes it.
+    writeIfChanged(outputDir / "image_ids.h", ids.str());
+    writeIfChanged(outputDir / "images.h", header.str());
+    writeIfChanged(outputDir / "images.cpp", source.str());
     return 0;
 }

@@ -10,21 +10,21 @@
 //
 // Usage: velmora-levelgen LEVEL.txt OUTPUT.cpp
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "assets/image_ids.h"
 #include "enemies/pattern_list.h"
 #include "level/script_format.h"
+#include "tools/gen/gen_output.h"
 
 namespace {
 
 constexpr int WAVE_SHIP_LIMIT = 500;
-constexpr int LAST_IMAGE_ID = 104;
-constexpr int LAST_BACKGROUND_ID = 12;
+constexpr int LAST_IMAGE_ID = IMAGE_COUNT - 1;
+constexpr int LAST_BACKGROUND_ID = BG_IMAGE_COUNT - 1;
 constexpr int LAST_CAMERA_PATH = 5;
 constexpr int LAST_MUSIC_ID = 4;
 constexpr int LAST_BOSS_ID = 1;
@@ -346,15 +346,6 @@ std::string sourceFor(const std::vector<Item>& items, const std::string& inputNa
     return out.str();
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (out) return true;
-    std::remove(path.c_str());
-    return false;
-}
-
 std::string baseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -363,28 +354,16 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: velmora-levelgen LEVEL.txt OUTPUT.cpp\n";
-        return 2;
-    }
+    G_generatorName = "velmora-levelgen";
+    requireArguments(argc, 2, "LEVEL.txt OUTPUT.cpp");
     const std::string inputPath = argv[1];
-    const std::string outputPath = argv[2];
     std::ifstream in(inputPath, std::ios::binary);
-    if (!in) {
-        std::cerr << "velmora-levelgen: cannot read " << inputPath << "\n";
-        return 1;
-    }
+    if (!in) fail("cannot read %s", inputPath.c_str());
     Builder builder;
     int lineNumber = 0;
     std::string error;
-    if (!parseLevel(in, builder, lineNumber, error)) {
-        std::cerr << "velmora-levelgen: " << inputPath << ":" << lineNumber << ": " << error
-                  << "\n";
-        return 1;
-    }
-    if (!writeFile(outputPath, sourceFor(builder.items, baseName(inputPath)))) {
-        std::cerr << "velmora-levelgen: cannot write " << outputPath << "\n";
-        return 1;
-    }
+    if (!parseLevel(in, builder, lineNumber, error))
+        fail("%s:%d: %s", inputPath.c_str(), lineNumber, error.c_str());
+    writeIfChanged(argv[2], sourceFor(builder.items, baseName(inputPath)));
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/gen/gen_output.h"
 
 namespace {
 
@@ -111,11 +112,6 @@ struct Source {
     double stepSeconds() const { return 60.0 / tempo / stepsPerBeat; }
 };
 
-[[noreturn]] void die(const std::string& message) {
-    std::fprintf(stderr, "velmora-sfxgen: %s\n", message.c_str());
-    std::exit(1);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
@@ -142,7 +138,7 @@ public:
     Line(std::string where, std::vector<std::string> words)
         : where_(std::move(where)), words_(std::move(words)) {}
 
-    [[noreturn]] void fail(const std::string& message) const { die(where_ + ": " + message); }
+    [[noreturn]] void fail(const std::string& message) const { ::fail(where_ + ": " + message); }
     bool more() const { return pos_ < words_.size(); }
     const std::string& peek() const { return words_[pos_]; }
     const std::string& word() {
@@ -318,10 +314,10 @@ public:
 
     Source parse() {
         std::ifstream in(path_);
-        if (!in) die("cannot read " + path_);
+        if (!in) fail("cannot read " + path_);
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) parseLine(number, text);
-        if (block_ != Block::None) die(path_ + ": missing 'end'");
+        if (block_ != Block::None) fail(path_ + ": missing 'end'");
         return std::move(source_);
     }
 
@@ -595,9 +591,9 @@ struct Note {
 
 void renderTone(const Layer& l, const Note& note, Random& random, Buffer& out) {
     double base = l.freq > 0 ? l.freq : note.freq;
-    if (base <= 0) die("a layer played by 'x' or as a sound needs a 'freq'");
+    if (base <= 0) fail("a layer played by 'x' or as a sound needs a 'freq'");
     double gate = l.gate > 0 ? l.gate : note.gate;
-    if (gate <= 0) die("a sound layer needs a 'for' length");
+    if (gate <= 0) fail("a sound layer needs a 'for' length");
     Oscillator oscillator(l, random);
     Filter filter(l.filter, l.resonance);
     size_t first = toSamples(note.time + l.at);
@@ -687,20 +683,18 @@ Buffer renderSlice(const Source& source, const std::vector<const Pattern*>& part
 // ---------------------------------------------------------------------------------------------
 // Output
 
-void putLe(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+void putLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 void writeWav(const std::filesystem::path& path, const Buffer& samples, double scale) {
     constexpr uint32_t kRiffOverhead = 36;  // header bytes after the RIFF size field
     constexpr uint32_t kBytesPerSample = 2;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    if (!out) die("cannot write " + path.string());
     uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * kBytesPerSample;
-    out.write("RIFF", 4);
+    std::string out = "RIFF";
+    out.reserve(kRiffOverhead + 8 + dataBytes);
     putLe(out, kRiffOverhead + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
+    out += "WAVEfmt ";
     putLe(out, 16, 4);  // fmt chunk size
     putLe(out, 1, 2);   // PCM
     putLe(out, 1, 2);   // mono
@@ -708,12 +702,13 @@ void writeWav(const std::filesystem::path& path, const Buffer& samples, double s
     putLe(out, kSampleRate * kBytesPerSample, 4);
     putLe(out, kBytesPerSample, 2);
     putLe(out, 16, 2);  // bits per sample
-    out.write("data", 4);
+    out += "data";
     putLe(out, dataBytes, 4);
     for (float s : samples) {
         double v = std::clamp(s * scale * kFullScale, -kFullScale, kFullScale);
         putLe(out, static_cast<uint32_t>(static_cast<int16_t>(std::lround(v))), 2);
     }
+    writeIfChanged(path, out);
 }
 
 double peak(const Buffer& samples) {
@@ -726,7 +721,7 @@ double peak(const Buffer& samples) {
 double normalizer(const std::vector<const Buffer*>& buffers, double level) {
     double p = 0;
     for (const Buffer* b : buffers) p = std::max(p, peak(*b));
-    if (p <= 0) die("rendered silence");
+    if (p <= 0) fail("rendered silence");
     return level / p;
 }
 
@@ -762,7 +757,8 @@ void writeMusic(const Source& source, const std::filesystem::path& outDir, Rando
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) die("usage: velmora-sfxgen SOURCE OUTDIR");
+    G_generatorName = "velmora-sfxgen";
+    requireArguments(argc, 2, "SOURCE OUTDIR");
     Source source = Parser(argv[1]).parse();
     std::filesystem::path outDir = argv[2];
     Random random;
