@@ -13,8 +13,9 @@ typedef void (*ChannelHook)(int channel);
 struct MixerBackend {
     bool (*open)();  // 22050 Hz, signed 16-bit little-endian, stereo, 1024-frame buffer
     bool (*isOpen)();
-    int (*allocateChannels)(int count);          // a negative count only asks; returns the count
-    SoundChunk* (*loadChunk)(const char* path);  // null when the file cannot be read
+    int (*allocateChannels)(int count);  // a negative count only asks; returns the count
+    SoundChunk* (*loadChunk)(
+        const char* path);  // null when the file cannot be read or fails the WAV check
     SoundMusic* (*loadMusic)(const char* path);
     void (*freeChunk)(SoundChunk* chunk);
     void (*freeMusic)(SoundMusic* music);

@@ -4,7 +4,7 @@
 #include "platform/headless.h"
 #include "platform/mixer.h"
 #include "platform/mixer_headless.h"
-#include "platform/wav_length.h"
+#include "platform/wav_check.h"
 
 struct SoundChunk {
     uint32_t ms;
@@ -151,17 +151,14 @@ int headlessAllocateChannels(int count) {
     return count;
 }
 
+// The same check as the SDL mixer's, so this one refuses exactly what that one refuses.
 bool readLength(const char* path, uint32_t* ms) {
     if (!requireOpen()) return false;
-    FILE* file = fopen(path, "rb");
-    if (!file) {
-        setError("Couldn't open %s", path);
-        return false;
-    }
-    bool ok = wavLengthMs(file, ms);
-    fclose(file);
-    if (!ok) setError("Unrecognized audio format in %s", path);
-    return ok;
+    WavFormat format;
+    const char* refusal = checkWavFile(path, &format);
+    if (refusal) setError("%s", refusal);
+    *ms = format.lengthMs;
+    return !refusal;
 }
 
 SoundChunk* headlessLoadChunk(const char* path) {

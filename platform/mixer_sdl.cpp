@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/mixer.h"
+#include "platform/wav_check.h"
 
 // The game's sound types are SDL_mixer's own, seen through an opaque name.
 namespace {
@@ -20,11 +21,21 @@ bool sdlIsOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
+// SDL_mixer sees only the files our reader passes; the error says why it refused the others.
+bool playable(const char* path) {
+    WavFormat format;
+    const char* refusal = checkWavFile(path, &format);
+    if (refusal) Mix_SetError("%s", refusal);
+    return !refusal;
+}
+
 SoundChunk* sdlLoadChunk(const char* path) {
-    return reinterpret_cast<SoundChunk*>(Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1));
+    return playable(path)
+               ? reinterpret_cast<SoundChunk*>(Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1))
+               : nullptr;
 }
 SoundMusic* sdlLoadMusic(const char* path) {
-    return reinterpret_cast<SoundMusic*>(Mix_LoadMUS(path));
+    return playable(path) ? reinterpret_cast<SoundMusic*>(Mix_LoadMUS(path)) : nullptr;
 }
 
 void sdlFreeChunk(SoundChunk* chunk) {

@@ -2,15 +2,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "tests/play_game_fixture.h"
 
-// Sound files that are missing, cut short or not sounds at all: the game loads what it can,
-// starts, plays silently, and the boss warning still gives way to the fight.
+// Sound files that are missing, cut short, not sounds at all or with headers SDL_mixer cannot
+// survive: the game loads what it can, says why it refused the others, starts, plays silently,
+// and the boss warning still gives way to the fight.
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,12 +21,59 @@ namespace fs = std::filesystem;
 constexpr size_t MISSING = size_t(-1);
 constexpr size_t WAV_HEADER = 44;
 constexpr const char* ALARM = "boss_alert.wav";
+constexpr const char* EVERY_FILE = "*";
+constexpr const char* DONE = "done";
+
+std::string le(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+}
+
+// Bytes written over the 44-byte header the build gives every sound: RIFF at 0, WAVE at 8,
+// "fmt " at 12 with its size at 16, then the format tag at 20, channels at 22, rate at 24,
+// block align at 32 and bits at 34, and "data" at 36 with its size at 40. Or after the samples.
+constexpr size_t APPENDED = size_t(-1);
+
+// A sampler chunk that claims far more loops than it holds.
+std::string loopPoints() {
+    return "smpl" + le(36, 4) + std::string(28, '\0') + le(100000000, 4) + le(0, 4);
+}
+
+struct HeaderFault {
+    const char* what;
+    size_t offset;  // or APPENDED
+    std::string bytes;
+    const char* outcome;  // how the damaged file's loading line ends
+};
+
+const HeaderFault FAULTS[] = {
+    {"0 channels", 22, le(0, 2), "refused: 0 channels"},
+    {"3 channels", 22, le(3, 2), "refused: more than 2 channels"},
+    {"256 channels", 22, le(256, 2), "refused: more than 2 channels"},
+    {"sample rate 0", 24, le(0, 4), "refused: sample rate 0"},
+    {"sample rate absurd", 24, le(4000000000u, 4), "refused: sample rate above 192000"},
+    {"fmt chunk of 14 bytes", 16, le(14, 4), "refused: fmt chunk too short"},
+    {"fmt chunk past the end", 16, le(0x7FFFFFF0, 4), "refused: chunk past end of file"},
+    {"data size absurd", 40, le(0xFFFFFFF0u, 4), "refused: data size absurd"},
+    {"IEEE float format", 20, le(3, 2), "refused: not PCM"},
+    {"24-bit samples", 34, le(24, 2), "refused: not 8 or 16 bits"},
+    {"block align of 4 for mono 16-bit", 32, le(4, 2), "refused: wrong block align"},
+    {"no WAVE tag", 8, "AVI ", "refused: no RIFF/WAVE header"},
+    {"fmt chunk renamed", 12, "fmx ", "refused: no fmt chunk before data"},
+    {"data chunk renamed", 36, "datx", "refused: no data chunk"},
+    {"loop points after the samples", APPENDED, loopPoints(), "refused: has loop points"},
+    // A file cut short in its samples keeps its data size: the samples there still play.
+    {"data size past the end", 40, le(50000000, 4), DONE},
+};
 
 struct SoundDamage {
-    const char* what;
-    const char* file;  // under sfx/; null: no sfx directory at all
-    size_t keep;       // bytes of the real file left, or MISSING
-    const char* text;  // or the file holds this instead
+    std::string what;
+    const char* file;          // under sfx/; null: no sfx directory at all; EVERY_FILE: all of them
+    size_t keep;               // bytes of the real file left, or MISSING
+    const char* text;          // or the file holds this instead
+    const HeaderFault* fault;  // or its header is damaged so
+    const char* outcome;       // how the damaged file's loading line ends
     bool alarmPlays;
 };
 
@@ -32,15 +82,74 @@ void PrintTo(const SoundDamage& d, std::ostream* out) {
 }
 
 const SoundDamage DAMAGES[] = {
-    {"no sfx directory", nullptr, 0, nullptr, false},
-    {"alarm missing", ALARM, MISSING, nullptr, false},
-    {"alarm empty", ALARM, 0, nullptr, false},
-    {"alarm cut in its header", ALARM, 30, nullptr, false},
-    {"alarm cut in its samples", ALARM, WAV_HEADER + 2000, nullptr, true},
-    {"alarm not a sound", ALARM, 0, "RIFF? no, only text under a WAV name\n", false},
-    {"start sound not a sound", "menu/start.wav", 0, "not a sound\n", true},
-    {"chapter music cut in its header", "music/Ideal_main.wav", 20, nullptr, true},
+    {"no sfx directory", nullptr, 0, nullptr, nullptr, DONE, false},
+    {"alarm missing", ALARM, MISSING, nullptr, nullptr, DONE, false},
+    {"alarm empty", ALARM, 0, nullptr, nullptr, "refused: no RIFF/WAVE header", false},
+    {"alarm cut in its header", ALARM, 30, nullptr, nullptr, "refused: chunk past end of file",
+     false},
+    {"alarm cut in its samples", ALARM, WAV_HEADER + 2000, nullptr, nullptr, DONE, true},
+    {"alarm not a sound", ALARM, 0, "RIFF? no, only text under a WAV name\n", nullptr,
+     "refused: no RIFF/WAVE header", false},
+    {"start sound not a sound", "menu/start.wav", 0, "not a sound\n", nullptr,
+     "refused: no RIFF/WAVE header", true},
+    {"chapter music cut in its header", "music/Ideal_main.wav", 20, nullptr, nullptr,
+     "refused: chunk past end of file", true},
 };
+
+std::vector<SoundDamage> withFault(const char* file, const char* where) {
+    std::vector<SoundDamage> damages;
+    for (const HeaderFault& f : FAULTS) {
+        damages.push_back({std::string(f.what) + " in " + where, file, MISSING, nullptr, &f,
+                           f.outcome, f.outcome == DONE});
+    }
+    return damages;
+}
+
+// The fault that divides by zero in SDL_mixer's music loader, in each file by itself.
+std::vector<SoundDamage> zeroChannelsInEachFile() {
+    std::vector<SoundDamage> damages;
+    auto add = [&](const char* path) {
+        const char* file = path + strlen("sfx/");
+        damages.push_back({std::string("0 channels in ") + file, file, MISSING, nullptr, &FAULTS[0],
+                           FAULTS[0].outcome, false});
+    };
+    for (const char* path : sfxList) add(path);
+    for (const char* path : musicList) add(path);
+    return damages;
+}
+
+std::vector<SoundDamage> allDamages() {
+    std::vector<SoundDamage> damages(std::begin(DAMAGES), std::end(DAMAGES));
+    std::vector<SoundDamage> inEveryFile = withFault(EVERY_FILE, "every file");
+    damages.insert(damages.end(), inEveryFile.begin(), inEveryFile.end());
+    return damages;
+}
+
+void patch(const fs::path& file, const HeaderFault& fault) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (fault.offset == APPENDED) {
+        out.seekp(0, std::ios::end);
+    } else {
+        out.seekp(static_cast<std::streamoff>(fault.offset));
+    }
+    out.write(fault.bytes.data(), static_cast<std::streamsize>(fault.bytes.size()));
+}
+
+bool damaged(const fs::path& relative, const SoundDamage& damage) {
+    return damage.file == EVERY_FILE || relative == damage.file;
+}
+
+void damage(const fs::path& real, const fs::path& target, const SoundDamage& damage) {
+    if (damage.text) {
+        std::ofstream(target, std::ios::binary) << damage.text;
+    } else if (damage.fault) {
+        fs::copy_file(real, target);
+        patch(target, *damage.fault);
+    } else if (damage.keep != MISSING) {
+        fs::copy_file(real, target);
+        fs::resize_file(target, damage.keep);
+    }
+}
 
 // Lays out dir/sfx as the build's sounds, each file a link to the real one, but for the damage.
 void laySounds(const fs::path& dir, const SoundDamage& damage) {
@@ -52,14 +161,26 @@ void laySounds(const fs::path& dir, const SoundDamage& damage) {
         const fs::path target = dir / "sfx" / relative;
         if (entry.is_directory()) {
             fs::create_directories(target);
-        } else if (relative != damage.file) {
+        } else if (damaged(relative, damage)) {
+            ::damage(entry.path(), target, damage);
+        } else {
             fs::create_symlink(entry.path(), target);
-        } else if (damage.text) {
-            std::ofstream(target, std::ios::binary) << damage.text;
-        } else if (damage.keep != MISSING) {
-            fs::copy_file(entry.path(), target);
-            fs::resize_file(target, damage.keep);
         }
+    }
+}
+
+// Every loading line, sounds and music, ends in "done" but those of the damaged files.
+void expectLoadingLines(const ProgramRun& program, const SoundDamage& damage) {
+    auto sounds = program.linesStartingWith("Loading sound '");
+    auto musics = program.linesStartingWith("Loading music '");
+    EXPECT_EQ(sounds.size(), 20u) << program.output;
+    EXPECT_EQ(musics.size(), 5u) << program.output;
+    sounds.insert(sounds.end(), musics.begin(), musics.end());
+    for (const std::string& line : sounds) {
+        const size_t from = line.find('\'') + strlen("'sfx/");
+        const std::string file = line.substr(from, line.find('\'', from) - from);
+        const bool hit = damage.file && damaged(file, damage);
+        EXPECT_TRUE(line.ends_with(std::string("' ... ") + (hit ? damage.outcome : DONE))) << line;
     }
 }
 
@@ -72,12 +193,7 @@ TEST_P(BrokenSounds, GameStartsAndPlays) {
     std::string keys =
         Keys().tap("Return").tap("Return", AFTER_PLAY).tap("Escape", 60, QUIT_HOLD).text;
     ASSERT_EQ(program.run(keys, "--trace"), 0) << program.output;
-    auto sounds = program.linesStartingWith("Loading sound '");
-    auto musics = program.linesStartingWith("Loading music '");
-    EXPECT_EQ(sounds.size(), 20u);
-    EXPECT_EQ(musics.size(), 5u);
-    for (const auto& line : sounds) EXPECT_TRUE(line.ends_with("' ... done")) << line;
-    for (const auto& line : musics) EXPECT_TRUE(line.ends_with("' ... done")) << line;
+    expectLoadingLines(program, GetParam());
     EXPECT_NE(program.output.find(" game-start\n"), std::string::npos) << program.output;
     EXPECT_NE(program.output.find(" game-end "), std::string::npos) << program.output;
 }
@@ -124,7 +240,25 @@ TEST_P(BrokenSoundsAtTheBoss, WarningGivesWayToTheFight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, BrokenSounds, testing::ValuesIn(DAMAGES));
+// The real game on SDL_mixer, where no display lets it start: it loads every sound before it
+// opens its window, then says why it cannot and ends with status 1, not with a signal.
+TEST_P(BrokenSounds, RealMixerLoadsThemAll) {
+    ProgramRun program("broken-sounds-real");
+    fs::remove(fs::path(program.directory) / "sfx");
+    laySounds(program.directory, GetParam());
+    EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
+                              "SDL_AUDIODRIVER=dummy"),
+              1)
+        << program.output;
+    expectLoadingLines(program, GetParam());
+    EXPECT_EQ(program.linesStartingWith("Couldn't initialise SDL2 : ").size(), 1u)
+        << program.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, BrokenSounds, testing::ValuesIn(allDamages()));
+INSTANTIATE_TEST_SUITE_P(OneFile, BrokenSounds, testing::ValuesIn(zeroChannelsInEachFile()));
 INSTANTIATE_TEST_SUITE_P(Damages, BrokenSoundsAtTheBoss, testing::ValuesIn(DAMAGES));
+INSTANTIATE_TEST_SUITE_P(AlarmHeaders, BrokenSoundsAtTheBoss,
+                         testing::ValuesIn(withFault(ALARM, "the alarm")));
 
 }  // namespace

@@ -214,6 +214,8 @@ TEST_F(SoundTest, UnreadableFilesLoadAsNothingAndPlayNothing) {
     std::string noFormat = wav.substr(0, 12) + wav.substr(36);
     std::string badFormat = wav;
     badFormat[20] = 2;  // an ADPCM tag
+    std::string noChannels = wav;
+    noChannels[22] = 0;
     struct Case {
         const char* what;
         std::string bytes;
@@ -227,12 +229,15 @@ TEST_F(SoundTest, UnreadableFilesLoadAsNothingAndPlayNothing) {
         {"data header cut short", wav.substr(0, 40)},
         {"data without format", noFormat},
         {"unknown sample format", badFormat},
+        {"no channels", noChannels},
     };
     for (const Case& c : cases) {
         std::string path = file("bad.wav", c.bytes);
         EXPECT_EQ(loadSoundChunk(path.c_str()), nullptr) << c.what;
         EXPECT_EQ(loadSoundMusic(path.c_str()), nullptr) << c.what;
     }
+    EXPECT_STREQ(soundError(), "0 channels")
+        << "the last one's error says why the reader refused it";
     std::string missing = (dir / "missing.wav").string();
     EXPECT_EQ(loadSoundChunk(missing.c_str()), nullptr);
     EXPECT_EQ(loadSoundMusic(missing.c_str()), nullptr);

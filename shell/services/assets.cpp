@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/wav_check.h"
 #include "shell/services/sound.h"
 
 Image image_entries[IMAGE_COUNT];
@@ -45,22 +46,36 @@ void copyTable(Image (&entries)[N], const uint16_t* const* sources) {
     for (int id = 0; id < N; ++id) entries[id] = sources[id];
 }
 
+// The mixer leaves the entry of a file it cannot play empty; the line says why when our WAV
+// reader refused it. A missing file just loads as nothing.
+void printOutcome(const char* path) {
+    WavFormat format;
+    const char* refusal = checkWavFile(path, &format);
+    if (refusal && refusal != WAV_UNREADABLE) {
+        printf("refused: %s\n", refusal);
+    } else {
+        printf("done\n");
+    }
+}
+
+template <typename Entry, int N>
+void loadTable(const char* kind, Entry* (&entries)[N], const char* const (&paths)[N],
+               Entry* (*load)(const char*)) {
+    for (int id = 0; id < N; ++id) {
+        printf("Loading %s '%s' ... ", kind, paths[id]);
+        entries[id] = load(paths[id]);
+        printOutcome(paths[id]);
+    }
+}
+
 }  // namespace
 
 void buildGameLUTs() {
     copyTable(image_entries, imageSources);
     copyTable(bossImage_entries, bossImageSources);
     copyTable(bgImage_entries, bgImageSources);
-    for (int id = 0; id < SOUND_COUNT; ++id) {
-        printf("Loading sound '%s' ... ", sfxList[id]);
-        sound_entries[id] = loadSoundChunk(sfxList[id]);
-        printf("done\n");
-    }
-    for (int id = 0; id < MUSIC_COUNT; ++id) {
-        printf("Loading music '%s' ... ", musicList[id]);
-        music_entries[id] = loadSoundMusic(musicList[id]);
-        printf("done\n");
-    }
+    loadTable("sound", sound_entries, sfxList, loadSoundChunk);
+    loadTable("music", music_entries, musicList, loadSoundMusic);
 }
 
 void freeGameLUTs() {

@@ -26,7 +26,8 @@ public:
 };
 
 // What the asset tables and start-up need of the mixer.
-SoundChunk* loadSoundChunk(const char* path);  // null when the file cannot be read
+SoundChunk* loadSoundChunk(
+    const char* path);  // null when the file cannot be read or fails the WAV check
 SoundMusic* loadSoundMusic(const char* path);
 void freeSoundChunk(SoundChunk* chunk);
 void freeSoundMusic(SoundMusic* music);
