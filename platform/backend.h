@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/types.h"
+
 // The one seam between the game and the machine. The game runs on SDL; tests and tools run
 // the very same code on the headless table, whose clock and keyboard are virtual.
 struct PlatformBackend {
@@ -29,6 +31,23 @@ inline const PlatformBackend& backend() {
 inline void selectBackend(BackendId id) {
     G_backendId = id;
 }
+
+constexpr int DEFAULT_SCALE = 2;
+constexpr int MAX_SCALE = 8;
+
+// What the player asked of the window on the command line; as it starts, the designed window.
+struct WindowRequest {
+    int scale = DEFAULT_SCALE;  // the window is this many times the frame
+    bool fullscreen = false;    // the desktop instead, at the largest whole scale that fits
+    Image icon = nullptr;       // the window's icon, if any
+};
+extern WindowRequest G_window;
+
+// The largest whole factor at which the frame fits into width x height; at least 1.
+int fittingScale(int width, int height);
+// Enlarges the 320x240 frame by a whole factor, each pixel a square of factor x factor, into a
+// target whose rows are pitch bytes apart.
+void scaleFrame(const uint16_t* frame, void* target, int pitch, int factor);
 
 // Doubles every pixel of the 320x240 frame into a 640x480 target whose rows are pitch bytes
 // apart.

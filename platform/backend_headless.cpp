@@ -12,6 +12,10 @@ struct HeadlessState {
     const KeyEvent* script = nullptr;
     int scriptCount = 0;
     int scriptNext = 0;
+    PadState pad;
+    const PadEvent* padScript = nullptr;
+    int padScriptCount = 0;
+    int padScriptNext = 0;
     uint32_t frames = 0;
     FrameSink sink = nullptr;
     void* sinkContext = nullptr;
@@ -44,10 +48,14 @@ void headlessPump() {
         const KeyEvent& e = state.script[state.scriptNext++];
         if (e.scancode < KEY_COUNT) state.keys[e.scancode] = e.down ? 1 : 0;
     }
+    while (state.padScriptNext < state.padScriptCount &&
+           state.padScript[state.padScriptNext].ms <= state.now)
+        state.pad = state.padScript[state.padScriptNext++].pad;
 }
 
+// One controller is always plugged in; at rest it adds nothing.
 const uint8_t* headlessKeyboard() {
-    return state.keys;
+    return keyboardWithPads(state.keys, &state.pad, 1);
 }
 uint32_t headlessTicks() {
     return state.now;
@@ -79,6 +87,12 @@ void headlessSetScript(const KeyEvent* events, int count) {
     state.script = events;
     state.scriptCount = count;
     state.scriptNext = 0;
+}
+
+void headlessSetPadScript(const PadEvent* events, int count) {
+    state.padScript = events;
+    state.padScriptCount = count;
+    state.padScriptNext = 0;
 }
 
 void headlessSetFrameSink(FrameSink sink, void* context) {

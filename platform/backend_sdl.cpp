@@ -1,28 +1,83 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/controller_sdl.h"
 #include "platform/screen.h"
+#include "platform/window_icon.h"
 
 namespace {
+
+// The class the desktop entry names (StartupWMClass), so desktops match the window to it
+// whatever the executable is called. SDL's X11 driver reads this variable when video starts;
+// one the user set is kept.
+const char* const WINDOW_CLASS_VARIABLE = "SDL_VIDEO_X11_WMCLASS";
+const char* const WINDOW_CLASS = "velmora";
 
 SDL_Window* sdlWindow = nullptr;
 SDL_Renderer* sdlRenderer = nullptr;
 SDL_Texture* MAIN_SCREEN = nullptr;
+// The whole factor the frame is enlarged by into MAIN_SCREEN.
+int screenScale = DEFAULT_SCALE;
+uint32_t iconPixels[ICON_SIZE * ICON_SIZE];
+
+// The desktop's size when fullscreen, the frame times the asked scale otherwise. Hidden until
+// it has its icon, so the desktop never shows it without.
+bool createWindow() {
+    uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    int width = SCREEN_W * G_window.scale;
+    int height = SCREEN_H * G_window.scale;
+    SDL_DisplayMode desktop;
+    if (G_window.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        width = desktop.w;
+        height = desktop.h;
+    }
+    SDL_CreateWindowAndRenderer(width, height, flags, &sdlWindow, &sdlRenderer);
+    if (!sdlWindow || !sdlRenderer) return false;
+    screenScale = G_window.fullscreen ? fittingScale(width, height) : G_window.scale;
+    return true;
+}
+
+// A renderer that cannot hold a texture that large gets the largest it can; SDL then stretches.
+void limitScaleToTextures() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer, &info) != 0 || !info.max_texture_width) return;
+    const int largest =
+        std::min(info.max_texture_width / SCREEN_W, info.max_texture_height / SCREEN_H);
+    screenScale = std::max(std::min(screenScale, largest), 1);
+}
+
+void setWindowIcon() {
+    if (!G_window.icon) return;
+    buildWindowIcon(G_window.icon, iconPixels);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(iconPixels, ICON_SIZE, ICON_SIZE, 32,
+                                           ICON_SIZE * sizeof(uint32_t), SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(sdlWindow, icon);
+    SDL_FreeSurface(icon);
+}
 
 bool sdlOpen() {
+    SDL_setenv(WINDOW_CLASS_VARIABLE, WINDOW_CLASS, 0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-    SDL_CreateWindowAndRenderer(WINDOW_W, WINDOW_H, SDL_WINDOW_BORDERLESS, &sdlWindow,
-                                &sdlRenderer);
-    if (!sdlWindow || !sdlRenderer) return false;
-    MAIN_SCREEN = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565,
-                                    SDL_TEXTUREACCESS_STREAMING, WINDOW_W, WINDOW_H);
+    if (!createWindow()) return false;
+    limitScaleToTextures();
+    setWindowIcon();
+    SDL_ShowWindow(sdlWindow);
+    MAIN_SCREEN =
+        SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                          SCREEN_W * screenScale, SCREEN_H * screenScale);
     if (!MAIN_SCREEN) printf("Couldn't create the screen texture : %s\n", SDL_GetError());
+    openPads();
     return true;
 }
 
 void sdlClose() {
+    closePads();
     if (MAIN_SCREEN) SDL_DestroyTexture(MAIN_SCREEN);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow) SDL_DestroyWindow(sdlWindow);
@@ -31,22 +86,40 @@ void sdlClose() {
     sdlWindow = nullptr;
 }
 
+// Fullscreen, the picture is centred on black; a window is filled by it.
+void copyToWindow() {
+    if (!G_window.fullscreen) {
+        SDL_RenderCopy(sdlRenderer, MAIN_SCREEN, nullptr, nullptr);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    const SDL_Rect place = {(width - SCREEN_W * screenScale) / 2,
+                            (height - SCREEN_H * screenScale) / 2, SCREEN_W * screenScale,
+                            SCREEN_H * screenScale};
+    SDL_RenderClear(sdlRenderer);
+    SDL_RenderCopy(sdlRenderer, MAIN_SCREEN, nullptr, &place);
+}
+
 void sdlPresent(const uint16_t* frame) {
     void* pixels = nullptr;
     int pitch = 0;
     if (MAIN_SCREEN && SDL_LockTexture(MAIN_SCREEN, nullptr, &pixels, &pitch) == 0) {
-        scaleFrame2x(frame, pixels, pitch);
+        scaleFrame(frame, pixels, pitch, screenScale);
         SDL_UnlockTexture(MAIN_SCREEN);
     }
-    SDL_RenderCopy(sdlRenderer, MAIN_SCREEN, nullptr, nullptr);
+    copyToWindow();
     SDL_RenderPresent(sdlRenderer);
 }
 
 void sdlPump() {
     SDL_PumpEvents();
 }
+// The keys held, and those the controllers' held controls stand for.
 const uint8_t* sdlKeyboard() {
-    return SDL_GetKeyboardState(nullptr);
+    PadState pads[MAX_PADS];
+    const int count = readPads(pads);
+    return keyboardWithPads(SDL_GetKeyboardState(nullptr), pads, count);
 }
 uint32_t sdlTicks() {
     return SDL_GetTicks();

@@ -1,7 +1,42 @@
+#include <cstdio>
+
+#include "assets/images.h"
 #include "platform/backend.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+int refuse(const Options& options) {
+    if (options.culprit)
+        fprintf(stderr, "velmora: %s '%s'\n", options.error, options.culprit);
+    else
+        fprintf(stderr, "velmora: %s\n", options.error);
+    fputs(string_usage, stderr);
+    return EXIT_USAGE;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    switch (options.action) {
+        case OPTIONS_HELP:
+            fputs(string_usage, stdout);
+            return 0;
+        case OPTIONS_VERSION:
+            fputs(string_version, stdout);
+            return 0;
+        case OPTIONS_USAGE_ERROR:
+            return refuse(options);
+        case OPTIONS_PLAY:
+            break;
+    }
+    G_window.scale = options.scale;
+    G_window.fullscreen = options.fullscreen;
+    G_window.icon = image_player_ship_light;
     selectBackend(BACKEND_SDL);
     return SDL_main(argc, argv);
 }

@@ -45,25 +45,6 @@ start_display
 start_game "$SCRATCH/game" "$VELMORA"
 focus_window
 
-# Screenshots until one matches any of the given frames; the game draws as fast as it can, so
-# this only waits for it to reach the screen the keys asked for.
-expect_screen() {
-    local what=$1 shot="$SCRATCH/$1.png" tries frame report
-    shift
-    for ((tries = 0; tries < 100; tries++)); do
-        report=""
-        if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
-            for frame in "$@"; do
-                report+=$("$VELMORA_DEV" compare-window "$shot" "$SCRATCH/frames/$frame") &&
-                    return 0
-                report+=$'\n'
-            done
-        fi
-        sleep 0.1
-    done
-    fail "the window never showed the $what:"$'\n'"$report"
-}
-
 # The prompt blinks with the number of frames shown, which depends on the speed of the machine:
 # the title counts as right when it is either phase of the blink.
 expect_screen title title_prompt.png title_plain.png

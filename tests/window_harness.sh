@@ -34,10 +34,11 @@ require_tools() {
     done
 }
 
-# Starts Xvfb on a display number it picks itself and exports DISPLAY.
+# start_display [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size (800x600 unless given), on
+# a display number it picks itself and exports DISPLAY.
 start_display() {
     require_tools Xvfb xdotool
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$SCRATCH/display" \
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$SCRATCH/display" \
         >"$SCRATCH/xvfb.log" 2>&1 </dev/null &
     XVFB_PID=$!
     local tries
@@ -83,6 +84,28 @@ focus_window() {
         fail "the game ended with status $status before its window appeared"
     fi
     xdotool windowfocus --sync "$WINDOW"
+}
+
+# expect_screen WHAT FRAME.png...: screenshots until one matches any of the frames, which lie in
+# $SCRATCH/frames; COMPARE_OPTIONS are handed to compare-window (the scale, the screen's size).
+# The game draws as fast as it can, so this only waits for it to reach the screen the keys
+# asked for.
+COMPARE_OPTIONS=()
+expect_screen() {
+    local what=$1 shot="$SCRATCH/$1.png" tries frame report
+    shift
+    for ((tries = 0; tries < 100; tries++)); do
+        report=""
+        if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
+            for frame in "$@"; do
+                report+=$("$VELMORA_DEV" compare-window "$shot" "$SCRATCH/frames/$frame" \
+                    "${COMPARE_OPTIONS[@]}") && return 0
+                report+=$'\n'
+            done
+        fi
+        sleep 0.1
+    done
+    fail "the window never showed the $what:"$'\n'"$report"
 }
 
 # Held long enough for the game to see it in a keyboard pump, released the same way.

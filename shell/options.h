@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/backend.h"
+
+// What the command line asks for. Without options: play in the designed 640x480 window.
+enum OptionsAction { OPTIONS_PLAY, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ERROR };
+
+struct Options {
+    OptionsAction action = OPTIONS_PLAY;
+    int scale = DEFAULT_SCALE;
+    bool fullscreen = false;
+    const char* error = nullptr;    // what was wrong, for OPTIONS_USAGE_ERROR
+    const char* culprit = nullptr;  // the argument at fault, when there is one
+};
+
+extern const char* const string_usage;
+extern const char* const string_version;
+
+// Reads argv[1] to argv[argc - 1]; the first --help or --version wins over what follows.
+Options parseOptions(int argc, const char* const* argv);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+struct Case {
+    std::vector<const char*> args;  // after the program's name
+    OptionsAction action;
+    int scale;
+    bool fullscreen;
+    const char* culprit;  // for a usage error: the argument named, if any
+};
+
+const Case CASES[] = {
+    {{}, OPTIONS_PLAY, 2, false, nullptr},
+    {{"--fullscreen"}, OPTIONS_PLAY, 2, true, nullptr},
+    {{"--scale", "1"}, OPTIONS_PLAY, 1, false, nullptr},
+    {{"--scale", "3"}, OPTIONS_PLAY, 3, false, nullptr},
+    {{"--scale=8"}, OPTIONS_PLAY, 8, false, nullptr},
+    {{"--scale", "2", "--scale", "5"}, OPTIONS_PLAY, 5, false, nullptr},
+    {{"--help"}, OPTIONS_HELP, 2, false, nullptr},
+    {{"--version"}, OPTIONS_VERSION, 2, false, nullptr},
+    {{"--help", "--bogus"}, OPTIONS_HELP, 2, false, nullptr},
+    {{"--scale", "4", "--version"}, OPTIONS_VERSION, 4, false, nullptr},
+    {{"--bogus"}, OPTIONS_USAGE_ERROR, 2, false, "--bogus"},
+    {{"--bogus", "--help"}, OPTIONS_USAGE_ERROR, 2, false, "--bogus"},
+    {{"-h"}, OPTIONS_USAGE_ERROR, 2, false, "-h"},
+    {{"fullscreen"}, OPTIONS_USAGE_ERROR, 2, false, "fullscreen"},
+    {{"--scales", "3"}, OPTIONS_USAGE_ERROR, 2, false, "--scales"},
+    {{"--scale"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--scale", "0"}, OPTIONS_USAGE_ERROR, 2, false, "0"},
+    {{"--scale", "9"}, OPTIONS_USAGE_ERROR, 2, false, "9"},
+    {{"--scale", "-2"}, OPTIONS_USAGE_ERROR, 2, false, "-2"},
+    {{"--scale", "12"}, OPTIONS_USAGE_ERROR, 2, false, "12"},
+    {{"--scale", "3x"}, OPTIONS_USAGE_ERROR, 2, false, "3x"},
+    {{"--scale", ""}, OPTIONS_USAGE_ERROR, 2, false, ""},
+    {{"--scale="}, OPTIONS_USAGE_ERROR, 2, false, ""},
+    {{"--scale", "--fullscreen"}, OPTIONS_USAGE_ERROR, 2, false, "--fullscreen"},
+    {{"--fullscreen", "--scale", "3"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+};
+
+Options parse(const Case& c) {
+    std::vector<const char*> argv = {"velmora"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    return parseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(Options, CommandLinesTable) {
+    for (const Case& c : CASES) {
+        std::string line;
+        for (const char* arg : c.args) line += std::string(" ") + arg;
+        SCOPED_TRACE("velmora" + line);
+        const Options options = parse(c);
+        EXPECT_EQ(options.action, c.action);
+        if (c.action == OPTIONS_USAGE_ERROR) {
+            ASSERT_NE(options.error, nullptr);
+            EXPECT_STREQ(options.culprit, c.culprit);
+            continue;
+        }
+        EXPECT_EQ(options.error, nullptr);
+        EXPECT_EQ(options.scale, c.scale);
+        EXPECT_EQ(options.fullscreen, c.fullscreen);
+    }
+}
+
+TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
+    const std::string usage = string_usage;
+    EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
+    for (const char* option : {"--fullscreen", "--scale N", "--help", "--version"})
+        EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
+    EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
+    EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
