@@ -9,7 +9,7 @@ struct PlatformBackend {
     bool (*open)();  // window, renderer and texture; false when any is missing
     void (*close)();
     void (*present)(const uint16_t* frame);  // the 320x240 buffer, shown at 2x
-    void (*pump)();
+    uint32_t (*pump)();  // reads the events; returns the requests among them, PumpRequest bits
     const uint8_t* (*keyboard)();  // KEY_COUNT bytes, nonzero while held
     uint32_t (*ticks)();
     void (*delay)(uint32_t ms);
@@ -17,6 +17,10 @@ struct PlatformBackend {
     void (*alert)(const char* title, const char* text);
     void (*quit)();
 };
+
+// Quit: the window's close, SIGINT or SIGTERM. Blur: the window lost the keyboard. Redraw: the
+// window lost its picture (it was covered, for instance) and needs the frame again.
+enum PumpRequest : uint32_t { REQUEST_QUIT = 1, REQUEST_BLUR = 2, REQUEST_REDRAW = 4 };
 
 enum BackendId { BACKEND_SDL, BACKEND_HEADLESS, BACKEND_COUNT };
 

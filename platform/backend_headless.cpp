@@ -16,6 +16,8 @@ struct HeadlessState {
     const PadEvent* padScript = nullptr;
     int padScriptCount = 0;
     int padScriptNext = 0;
+    uint32_t requests = 0;
+    uint32_t pumpCost = 1;
     uint32_t frames = 0;
     FrameSink sink = nullptr;
     void* sinkContext = nullptr;
@@ -41,16 +43,27 @@ void headlessPresent(const uint16_t* frame) {
     if (state.sink) state.sink(frame, state.frames, state.sinkContext);
 }
 
-// A pump costs one virtual millisecond, so loops that only wait for a key still see time pass.
-void headlessPump() {
-    advance(1);
-    while (state.scriptNext < state.scriptCount && state.script[state.scriptNext].ms <= state.now) {
-        const KeyEvent& e = state.script[state.scriptNext++];
-        if (e.scancode < KEY_COUNT) state.keys[e.scancode] = e.down ? 1 : 0;
-    }
+constexpr uint32_t REQUEST_OF_KIND[] = {0, REQUEST_QUIT, REQUEST_BLUR};
+
+void apply(const KeyEvent& e) {
+    if (e.kind != EVENT_KEY)
+        state.requests |= REQUEST_OF_KIND[e.kind];
+    else if (e.scancode < KEY_COUNT)
+        state.keys[e.scancode] = e.down ? 1 : 0;
+}
+
+// A pump costs a virtual millisecond (unless set otherwise), so loops that only wait for a key
+// still see time pass.
+uint32_t headlessPump() {
+    advance(state.pumpCost);
+    while (state.scriptNext < state.scriptCount && state.script[state.scriptNext].ms <= state.now)
+        apply(state.script[state.scriptNext++]);
     while (state.padScriptNext < state.padScriptCount &&
            state.padScript[state.padScriptNext].ms <= state.now)
         state.pad = state.padScript[state.padScriptNext++].pad;
+    uint32_t requests = state.requests;
+    state.requests = 0;
+    return requests;
 }
 
 // One controller is always plugged in; at rest it adds nothing.
@@ -103,6 +116,14 @@ void headlessSetFrameSink(FrameSink sink, void* context) {
 void headlessSetDeadline(uint32_t ms, DeadlineHandler handler) {
     state.deadline = ms;
     state.onDeadline = ms ? handler : nullptr;
+}
+
+void headlessRequest(uint32_t requests) {
+    state.requests |= requests;
+}
+
+void headlessSetPumpCost(uint32_t ms) {
+    state.pumpCost = ms;
 }
 
 uint32_t headlessNow() {

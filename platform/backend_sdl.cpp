@@ -63,6 +63,8 @@ void setWindowIcon() {
 
 bool sdlOpen() {
     SDL_setenv(WINDOW_CLASS_VARIABLE, WINDOW_CLASS, 0);
+    // Whatever the environment says, SIGINT and SIGTERM must reach the game as quit events.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     if (!createWindow()) return false;
     limitScaleToTextures();
@@ -112,8 +114,24 @@ void sdlPresent(const uint16_t* frame) {
     SDL_RenderPresent(sdlRenderer);
 }
 
-void sdlPump() {
+uint32_t requestOf(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return REQUEST_QUIT;
+    if (event.type != SDL_WINDOWEVENT) return 0;
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return REQUEST_QUIT;
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return REQUEST_BLUR;
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return REQUEST_REDRAW;
+    return 0;
+}
+
+// Every event is taken off the queue, so that it never fills and drops a late quit; the
+// keyboard state is kept by SDL itself as it pumps.
+uint32_t sdlPump() {
     SDL_PumpEvents();
+    uint32_t requests = 0;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        requests |= requestOf(event);
+    return requests;
 }
 // The keys held, and those the controllers' held controls stand for.
 const uint8_t* sdlKeyboard() {

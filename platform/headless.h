@@ -4,11 +4,15 @@
 #include "platform/controller.h"
 
 // Control of the headless backend. Its clock starts at 0 and moves only by the waits the
-// program asks for and by 1 ms at every pump, so a run is the same every time.
+// program asks for and by 1 ms at every pump (unless set otherwise), so a run is the same every
+// time.
+// A key going down or up, or, by its kind, a request of the window at that time.
+enum ScriptEventKind : uint8_t { EVENT_KEY, EVENT_QUIT, EVENT_BLUR };
 struct KeyEvent {
     uint32_t ms;
     uint16_t scancode;
     bool down;
+    ScriptEventKind kind = EVENT_KEY;
 };
 
 // From ms on, the one virtual controller is in this state.
@@ -21,7 +25,7 @@ typedef void (*FrameSink)(const uint16_t* frame, uint32_t frameNumber, void* con
 typedef void (*DeadlineHandler)(uint32_t now);
 typedef void (*ClockListener)(uint32_t now);
 
-// Clears the clock, keys, script, frame count, sink and deadline.
+// Clears the clock, keys, script, requests, pump cost, frame count, sink and deadline.
 void headlessReset();
 // The events must be sorted by time; the array must outlive the run.
 void headlessSetScript(const KeyEvent* events, int count);
@@ -32,5 +36,9 @@ void headlessSetFrameSink(FrameSink sink, void* context);
 void headlessSetDeadline(uint32_t ms, DeadlineHandler handler);
 // Told of every move of the clock; the silent mixer ends its sounds from here.
 void headlessSetClockListener(ClockListener listener);
+// Requests (PumpRequest bits) that the next pump reports, as a window or a signal would.
+void headlessRequest(uint32_t requests);
+// Each pump takes this much of the clock, as on a slower machine.
+void headlessSetPumpCost(uint32_t ms);
 uint32_t headlessNow();
 uint32_t headlessFrameCount();

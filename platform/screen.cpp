@@ -1,5 +1,6 @@
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,12 @@ constexpr int RATE_X = 150;
 constexpr int RATE_Y = 230;
 
 uint32_t baseFPS = 0;
+// The idle passes keep a slot of their own, so the game's frames are paced as they always were.
+uint32_t passBase = 0;
+bool quitAsked = false;
+bool focusLost = false;
+uint16_t lastShown[SCREEN_PIXELS];
+bool lastShownValid = false;  // only while nothing else has been presented since
 uint32_t timerBase[TIMER_COUNT] = {};
 int32_t timerValue[TIMER_COUNT] = {};
 
@@ -43,6 +50,16 @@ void failStartup() {
     exit(1);
 }
 
+const uint8_t* escapeAlone() {
+    static uint8_t keys[KEY_COUNT];
+    keys[KEY_ESCAPE] = 1;
+    return keys;
+}
+
+uint32_t since(uint32_t tick) {
+    return backend().ticks() - tick;
+}
+
 }  // namespace
 
 void initBuffering() {
@@ -53,7 +70,11 @@ void initBuffering() {
         failStartup();
     }
     baseFPS = backend().ticks();
+    passBase = baseFPS;
     rate = RateCounter();
+    quitAsked = false;
+    focusLost = false;
+    lastShownValid = false;
     updateKeys();
 }
 
@@ -66,12 +87,27 @@ void deinitBuffering() {
 
 void updateScreen() {
     backend().present(BUFF_BASE_ADDRESS);
+    lastShownValid = false;
+    updateKeys();
+}
+
+void updateScreenIfChanged() {
+    if (lastShownValid && memcmp(lastShown, BUFF_BASE_ADDRESS, sizeof lastShown) == 0) {
+        updateKeys();
+        return;
+    }
+    backend().present(BUFF_BASE_ADDRESS);
+    memcpy(lastShown, BUFF_BASE_ADDRESS, sizeof lastShown);
+    lastShownValid = true;
     updateKeys();
 }
 
 void updateKeys() {
-    backend().pump();
-    G_keys = backend().keyboard();
+    uint32_t requests = backend().pump();
+    if (requests & REQUEST_QUIT) quitAsked = true;
+    if (requests & REQUEST_BLUR) focusLost = true;
+    if (requests & REQUEST_REDRAW) lastShownValid = false;
+    G_keys = quitAsked ? escapeAlone() : backend().keyboard();
 }
 
 void constrainFrameRate(int fps) {
@@ -118,5 +154,34 @@ int get_key_pressed(uint8_t* out) {
 }
 
 void wait_no_key_pressed(uint8_t key) {
-    while (G_keys[key]) updateKeys();
+    while (G_keys[key] && !quitAsked) {
+        idlePass();
+        updateKeys();
+    }
+}
+
+bool quitRequested() {
+    return quitAsked;
+}
+
+bool takeFocusLoss() {
+    bool lost = focusLost;
+    focusLost = false;
+    return lost;
+}
+
+void idlePass() {
+    uint32_t elapsed = since(passBase);
+    if (elapsed < IDLE_PASS_MS) backend().delay(IDLE_PASS_MS - elapsed);
+    passBase = backend().ticks();
+}
+
+// No pump after the last wait: the frame stays exactly ms, on the virtual clock too.
+void presentFor(uint32_t ms) {
+    uint32_t shown = backend().ticks();
+    updateScreen();
+    for (uint32_t passed = since(shown); passed < ms && !quitAsked; passed = since(shown)) {
+        backend().delay(std::min(ms - passed, IDLE_PASS_MS));
+        if (since(shown) < ms) updateKeys();
+    }
 }

@@ -9,6 +9,9 @@ constexpr int WINDOW_H = SCREEN_H * 2;
 constexpr int KEY_COUNT = 512;
 constexpr uint8_t KEY_ENTER = 40;
 constexpr uint8_t KEY_ESCAPE = 41;
+// The screens that only wait for the player take one pass of this length: the title's prompt,
+// shown for 512 passes and hidden for 512, blinks every 4.1 s on any machine.
+constexpr uint32_t IDLE_PASS_MS = 4;
 
 extern uint16_t* BUFF_BASE_ADDRESS;
 extern const uint8_t* G_keys;
@@ -16,6 +19,9 @@ extern const uint8_t* G_keys;
 void initBuffering();
 void deinitBuffering();
 void updateScreen();
+// As updateScreen, but a frame equal to the one last shown this way is not sent again (the
+// window still shows it): the screens that wait for the player redraw every pass at no cost.
+void updateScreenIfChanged();
 void updateKeys();
 void constrainFrameRate(int fps);
 void timer_load(unsigned timer, int ms);
@@ -23,3 +29,13 @@ int timer_read(unsigned timer);
 int isKey(uint8_t a, uint8_t b);
 int get_key_pressed(uint8_t* out);
 void wait_no_key_pressed(uint8_t key);
+
+// Once the window is closed or the program is told to stop, the request stands for the rest of
+// the run, and the keyboard reads as Escape alone: every screen leaves by its own Escape path.
+bool quitRequested();
+// Whether the window lost the keyboard since the last call.
+bool takeFocusLoss();
+// Waits out the rest of the idle pass that began when the last one ended.
+void idlePass();
+// Presents the frame and keeps it for ms, reading the keyboard; a quit request cuts it short.
+void presentFor(uint32_t ms);

@@ -3,7 +3,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(g++ make cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libgtest-dev
-    libgmock-dev python3 xvfb xdotool x11-utils imagemagick)
+    libgmock-dev python3 python3-xlib xvfb xdotool x11-utils imagemagick)
 
 install_missing() {
     local missing=() package

@@ -104,6 +104,7 @@ void startGame(GameState* game) {
     resetScoring();
     G_gpTimer = 0;
     clearWhatTheLastGameLeft();
+    takeFocusLoss();  // lost in the menus: no reason to pause this game
     notify(&GameObserver::gameStarted);
 }
 
@@ -180,6 +181,7 @@ void offerContinue() {
             wait_no_key_pressed(KEY_ESCAPE);
             return;
         }
+        idlePass();
     }
 }
 
@@ -223,12 +225,18 @@ void drawPauseBox() {
     drawString(&x, &y, 0, string_paused, COLOUR_BLACK, COLOUR_WHITE);
 }
 
-void handlePause(GameState* game) {
+// A window that loses the keyboard pauses the game at once, cooldown or not: the player is away.
+bool pauseWanted(GameState* game) {
+    bool blurred = takeFocusLoss();
     if (game->pauseCooldown > 0) {
         game->pauseCooldown -= 1;
-        return;
+        return blurred;
     }
-    if (!(game->actionBits & ACTION_PAUSE)) return;
+    return blurred || (game->actionBits & ACTION_PAUSE);
+}
+
+void handlePause(GameState* game) {
+    if (!pauseWanted(game)) return;
     Level::soundSystem->setPausedBgMusic(true);
     wait_no_key_pressed(G_pauseKey);
     drawPauseBox();
@@ -244,6 +252,7 @@ void handlePause(GameState* game) {
     wait_no_key_pressed(G_pauseKey);
     game->pauseCooldown = PAUSE_COOLDOWN;
     Level::soundSystem->setPausedBgMusic(false);
+    takeFocusLoss();  // answered by the key that ended the pause
 }
 
 void playFrame(GameState* game) {

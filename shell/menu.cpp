@@ -109,7 +109,7 @@ int Menu::run() {
         }
         Image cursorImage = image_cursor;
         drawSprite(cursorImage, xs[cursor] - CURSOR_GAP, ys[cursor]);
-        updateScreen();
+        updateScreenIfChanged();
         updateKeys();
         drawSprite(cursorImage, xs[cursor] - CURSOR_GAP, ys[cursor], true, COLOUR_WHITE);
 
@@ -129,5 +129,6 @@ int Menu::run() {
             playSound(SOUND_MENU_BACK);
             return MENU_CANCELLED;
         }
+        idlePass();
     }
 }

@@ -6,7 +6,6 @@
 #include "effects/particles.h"
 #include "level/drawing_candidates.h"
 #include "level/level.h"
-#include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "shell/game_loop.h"
@@ -25,6 +24,7 @@ constexpr int BLINK_PERIOD = 1024;
 constexpr int BLINK_SHOWN = 511;
 constexpr unsigned BOSS_CLOCK = 1;
 constexpr uint32_t GAME_START_PAUSE_MS = 1000;
+constexpr int BOUND_ACTIONS = 4;
 
 const char* const string_title = "Press Enter to start or Escape to quit";
 const char* const string_options[] = {"nPlay\n",
@@ -67,20 +67,31 @@ int runMainMenu() {
     return menu.run();
 }
 
+// A quit request abandons the binding with nothing kept: its Escape is no key to bind.
+bool readKeyToBind(uint8_t* key) {
+    for (;;) {
+        updateKeys();
+        if (quitRequested()) return false;
+        if (get_key_pressed(key)) return true;
+        idlePass();
+    }
+}
+
 void bindKeys() {
     wait_no_key_pressed(KEY_ENTER);
     clearBufferB();
     int x = 0;
     int y = 0;
     drawString(&x, &y, 0, string_bindHeader, COLOUR_WHITE, COLOUR_BLACK);
-    uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
-    for (int action = 0; action < 4; ++action) {
+    uint8_t chosen[BOUND_ACTIONS];
+    for (int action = 0; action < BOUND_ACTIONS; ++action) {
         drawString(&x, &y, 0, string_keys[action], COLOUR_WHITE, COLOUR_BLACK);
         updateScreen();
-        do updateKeys();
-        while (!get_key_pressed(actionKeys[action]));
-        wait_no_key_pressed(*actionKeys[action]);
+        if (!readKeyToBind(&chosen[action])) return;
+        wait_no_key_pressed(chosen[action]);
     }
+    uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
+    for (int action = 0; action < BOUND_ACTIONS; ++action) *actionKeys[action] = chosen[action];
     writeSettingsFile();
 }
 
@@ -90,8 +101,7 @@ void startGame() {
     setDirectionKeys();
     playSound(SOUND_MENU_START);
     clearBufferB();
-    updateScreen();
-    backend().delay(GAME_START_PAUSE_MS);
+    presentFor(GAME_START_PAUSE_MS);
     G_fireback = G_difficulty > DIFFICULTY_EASY;
     G_hardMode = G_difficulty == DIFFICULTY_HARD;
     playGame();
@@ -126,8 +136,9 @@ void runTitleLoop() {
                 menuMode = false;
             }
         }
-        updateScreen();
+        updateScreenIfChanged();
         if (isKeyPressed(KEY_ESCAPE)) quit = true;
+        idlePass();
     }
 }
 

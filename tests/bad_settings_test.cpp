@@ -21,9 +21,14 @@ namespace fs = std::filesystem;
 
 const std::vector<int> HARD_WITH_ARROWS = {12, 18, 19, 16, 2, 1, 1};
 
-// Opens the menu, chooses Play, plays a moment and quits.
+// Opens the menu, chooses Play, plays a second and quits.
 std::string playOnce() {
-    return Keys().tap("Return").tap("Return", AFTER_PLAY).tap("Escape", 60, QUIT_HOLD).text;
+    constexpr uint32_t PLAYING = 1000;
+    return Keys()
+        .tap("Return")
+        .tap("Return", AFTER_PLAY + PLAYING)
+        .tap("Escape", 60, QUIT_HOLD)
+        .text;
 }
 
 std::vector<std::string> frameHashes(ProgramRun& program) {

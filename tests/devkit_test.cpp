@@ -19,11 +19,11 @@
 
 // Beside KeyEvent in the global namespace, where the test macros look for them.
 static bool operator==(const KeyEvent& a, const KeyEvent& b) {
-    return a.ms == b.ms && a.scancode == b.scancode && a.down == b.down;
+    return a.ms == b.ms && a.scancode == b.scancode && a.down == b.down && a.kind == b.kind;
 }
 
 static void PrintTo(const KeyEvent& e, std::ostream* os) {
-    *os << e.ms << (e.down ? " down " : " up ") << e.scancode;
+    *os << e.ms << (e.down ? " down " : " up ") << e.scancode << " kind " << int(e.kind);
 }
 
 namespace {
@@ -68,10 +68,18 @@ TEST(KeyScript, ParsesEventsCommentsAndNumbers) {
         "100\tdown 82\r\n"
         "100 up Up\r\n"
         "2000 down Left Shift#no space before the comment\n"
+        "2500 blur\n"
+        "3000\tquit  # as SIGTERM would\n"
         "4294967295 up 511";
     const std::vector<KeyEvent> expected = {
-        {0, 40, true},    {16, 40, false},   {100, 82, true},
-        {100, 82, false}, {2000, 225, true}, {4294967295u, 511, false},
+        {0, 40, true},
+        {16, 40, false},
+        {100, 82, true},
+        {100, 82, false},
+        {2000, 225, true},
+        {2500, 0, false, EVENT_BLUR},
+        {3000, 0, false, EVENT_QUIT},
+        {4294967295u, 511, false},
     };
     std::vector<KeyEvent> events;
     std::string error;
@@ -93,7 +101,8 @@ TEST(KeyScript, ErrorsNameTheirLine) {
         const char* text;
         std::string error;
     };
-    const std::string notDirection = "expected \"down\" or \"up\" after the time";
+    const std::string notDirection =
+        "expected \"down\", \"up\", \"quit\" or \"blur\" after the time";
     const Case cases[] = {
         {"0 down Return\n50 up Return\n10 down Up",
          "line 3: time 10 is before the previous event's 50"},
@@ -109,6 +118,10 @@ TEST(KeyScript, ErrorsNameTheirLine) {
         {"\n\n# c\n10 down Nowhere", "line 4: unknown key \"Nowhere\""},
         {"10 down 512", "line 1: scancode 512 is not in 0-511"},
         {"10 down 99999999999999999999", "line 1: scancode 99999999999999999999 is not in 0-511"},
+        {"10 quit Escape", "line 1: nothing may follow \"quit\""},
+        {"\n10 blur 41", "line 2: nothing may follow \"blur\""},
+        {"10 Quit", "line 1: " + notDirection},
+        {"20 quit\n10 down Up", "line 2: time 10 is before the previous event's 20"},
     };
     for (const Case& c : cases) {
         std::vector<KeyEvent> events;
@@ -131,7 +144,8 @@ TEST_F(KeyScriptFile, LoadsAndReportsWhichFile) {
     std::string bad = path("bad.keys");
     std::ofstream(bad) << "0 down P\n30 sideways P\n";
     EXPECT_FALSE(loadKeyScript(bad.c_str(), &events, &error));
-    EXPECT_EQ(error, bad + ": line 2: expected \"down\" or \"up\" after the time");
+    EXPECT_EQ(error,
+              bad + ": line 2: expected \"down\", \"up\", \"quit\" or \"blur\" after the time");
 
     std::string missing = path("missing.keys");
     EXPECT_FALSE(loadKeyScript(missing.c_str(), &events, &error));

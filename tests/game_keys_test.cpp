@@ -149,8 +149,9 @@ TEST(DevKeys, WrongArgumentsPrintUsage) {
 
 TEST(DevRun, HashesChosenFramesAndReportsThePools) {
     ProgramRun program("hash-at");
-    ASSERT_EQ(program.run("100 down Escape\n", "--hash-at 3 --hash-at 1 --pool-report"), 0)
-        << program.output;
+    // Only a frame that changes is presented: the title, the menu, its cursor moved.
+    const char* keys = "100 down Return\n150 up Return\n300 down S\n350 up S\n500 down Escape\n";
+    ASSERT_EQ(program.run(keys, "--hash-at 3 --hash-at 1 --pool-report"), 0) << program.output;
     const std::vector<std::string> hashes = program.linesStartingWith("hash: ");
     ASSERT_EQ(hashes.size(), 2u) << program.output;
     EXPECT_EQ(hashes[0].rfind("hash: 1 ", 0), 0u);

@@ -22,6 +22,7 @@ struct PlayRecord {
     int gamesEnded = 0;
     int warningFrames = 0;
     int fightFrames = 0;
+    int lastPhase = -1;
 };
 inline PlayRecord G_record;
 
@@ -30,6 +31,7 @@ inline void onPlayFrame() {
     G_record.frames += 1;
     if (Level::phase == PHASE_BOSS_WARNING) G_record.warningFrames += 1;
     if (Level::phase == PHASE_BOSS_FIGHT) G_record.fightFrames += 1;
+    G_record.lastPhase = Level::phase;
     if (G_record.continues == 1 && G_record.livesAfterContinue < 0) {
         G_record.livesAfterContinue = Level::p->getLives();
         G_record.powerAfterContinue = G_power;

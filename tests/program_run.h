@@ -7,8 +7,8 @@
 // The lines of text that start with prefix, in order.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
 
-// A key script of taps at a steady pace; the menu and the title loop poll every virtual
-// millisecond or two.
+// A key script of taps at a steady pace; the menu and the title loop read the keyboard every
+// idle pass of 4 virtual milliseconds.
 class Keys {
 public:
     Keys& tap(const std::string& key, uint32_t gap = 60, uint32_t hold = 20) {

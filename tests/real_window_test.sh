@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays the real game in a virtual X display as a person would, with the keyboard: the title,
 # the main menu, a game with some flying and firing, and a long Escape that quits. Screenshots of
-# the window must show exactly the frames velmora-dev renders for the same keys, and the game
-# must leave the chosen settings in Velmora.cfg and end with status 0.
+# the window must show exactly the frames velmora-dev renders for the same keys, the title and
+# the menu must idle, and the game must leave the chosen settings in Velmora.cfg and end with
+# status 0. Then the window's close, SIGTERM and SIGINT must each end the game with status 0
+# within a second at the title, in the menu and in play.
 #
 # usage: real_window_test.sh VELMORA VELMORA_DEV SFX_DIR
 VELMORA=$1
@@ -11,45 +13,54 @@ SFX_DIR=$3
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 require_tools import
 
-# The same keys for the headless run. Its title loop presents one frame per millisecond of the
-# virtual clock and the menu one per two (it reads the keyboard twice a pass), so the shots fall
-# well inside the quiet stretches: the title with its prompt shown (frame 100) and hidden (frame
-# 700), the menu as it opens (frame 1500, about 2050 ms) and after Hard and the arrow keys have
-# been chosen (frame 2600, about 4250 ms).
+# The same keys for the headless run. The title and the menu present a frame only when it
+# changes: the title with its prompt shown (frame 1) and, 2 s later, hidden (frame 2), the menu as
+# it opens (frame 3), then one frame per key: the cursor on "Difficulty", Hard, the cursor on the
+# arrow keys and their "yes" (frame 7).
 mkdir "$SCRATCH/frames"
 cat >"$SCRATCH/frames/keys.txt" <<'EOF'
-1000 down Return
-1050 up Return
-3000 down S
-3050 up S
-3100 down Return
-3150 up Return
-3200 down S
-3250 up S
-3300 down Return
-3350 up Return
-5000 down Escape
+3000 down Return
+3050 up Return
+4000 down S
+4050 up S
+4100 down Return
+4150 up Return
+4200 down S
+4250 up S
+4300 down Return
+4350 up Return
+6000 down Escape
 EOF
 ln -s "$SFX_DIR" "$SCRATCH/frames/sfx"
 (cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 \
-    --shot 100=title_prompt.png --shot 700=title_plain.png \
-    --shot 1500=menu.png --shot 2600=menu_chosen.png >run.log) ||
+    --shot 1=title_prompt.png --shot 2=title_plain.png \
+    --shot 3=menu.png --shot 7=menu_chosen.png >run.log) ||
     fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
 for frame in title_prompt title_plain menu menu_chosen; do
     [ -f "$SCRATCH/frames/$frame.png" ] || fail "velmora-dev saved no $frame.png"
 done
 
-mkdir "$SCRATCH/game"
-ln -s "$SFX_DIR" "$SCRATCH/game/sfx"
-start_display
-start_game "$SCRATCH/game" "$VELMORA"
-focus_window
+# new_game DIR: a fresh directory beside sfx/, the game started there and its window focused.
+new_game() {
+    mkdir "$1"
+    ln -s "$SFX_DIR" "$1/sfx"
+    start_game "$1" "$VELMORA"
+    focus_window
+}
 
-# The prompt blinks with the number of frames shown, which depends on the speed of the machine:
-# the title counts as right when it is either phase of the blink.
+start_display
+new_game "$SCRATCH/game"
+
+# The prompt blinks every 4.1 s: a screenshot may catch either phase. Waiting for the player, the
+# game takes a few percent of a core (README, Speed); the bound is half a core, which a game
+# presenting as fast as it can would pass.
+IDLE_SECONDS=3
+IDLE_MAX_MS=1500
 expect_screen title title_prompt.png title_plain.png
+expect_idle "the title" "$IDLE_SECONDS" "$IDLE_MAX_MS"
 press Return
 expect_screen menu menu.png
+expect_idle "the menu" "$IDLE_SECONDS" "$IDLE_MAX_MS"
 press s
 press Return
 press s
@@ -76,3 +87,32 @@ quit_with_escape
 # Fire I, switch O, power P, pause M, Hard, arrow keys on, display flag.
 expect_config "$SCRATCH/game/Velmora.cfg" "12 18 19 16 2 1 1"
 echo "The window showed the title, the menu and the chosen settings; the game quit with 0."
+
+# go_to SCREEN: from the title to the menu, or on into a game (Play is the menu's first item).
+go_to() {
+    expect_screen title title_prompt.png title_plain.png
+    [ "$1" = title ] && return
+    press Return
+    expect_screen menu menu.png
+    [ "$1" = menu ] && return
+    press Return
+    sleep 1.5
+}
+
+# Each request ends the game as Escape at the title would: nothing is written, so only a game
+# started leaves the settings Play wrote (the defaults here).
+for screen in title menu play; do
+    for request in close TERM INT; do
+        dir="$SCRATCH/quit-$screen-$request"
+        new_game "$dir"
+        go_to "$screen"
+        ask_to_quit "$request"
+        expect_quick_end "$request in the $screen"
+        if [ "$screen" = play ]; then
+            expect_config "$dir/Velmora.cfg" "12 18 19 16 1 0 1"
+        else
+            [ ! -e "$dir/Velmora.cfg" ] || fail "$request in the $screen wrote Velmora.cfg"
+        fi
+    done
+done
+echo "Closing the window, SIGTERM and SIGINT each ended the game with 0 within a second."

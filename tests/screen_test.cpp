@@ -120,7 +120,8 @@ TEST_F(ScreenTest, WaitingForReleasePumpsOnlyWhileHeld) {
     updateKeys();
     ASSERT_TRUE(G_keys[KEY_ENTER]);
     wait_no_key_pressed(KEY_ENTER);
-    EXPECT_EQ(headlessNow(), start + 25);
+    EXPECT_GE(headlessNow(), start + 25);
+    EXPECT_LE(headlessNow(), start + 25 + IDLE_PASS_MS) << "seen within one idle pass";
     EXPECT_FALSE(G_keys[KEY_ENTER]);
 }
 

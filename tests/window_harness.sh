@@ -12,7 +12,7 @@ fail() {
     exit 1
 }
 
-# SDL turns SIGTERM into a quit event, which the game never reads: a game still running is killed.
+# A game still running when the test stops, whatever the reason, is killed outright.
 cleanup() {
     if [ -n "$GAME_PID" ]; then
         kill -KILL "$GAME_PID" 2>/dev/null || true
@@ -57,12 +57,14 @@ start_display() {
 # start_game DIR COMMAND...: runs the game silently in DIR, its output in $SCRATCH/game.log.
 # Under AddressSanitizer leaks are not counted here: the display libraries SDL loads (D-Bus, the
 # GL driver, unloaded again at exit) keep allocations of their own. The game's memory is checked
-# for leaks by the headless suite; address errors still fail these runs.
+# for leaks by the headless suite; address errors still fail these runs. A script's background
+# job starts with SIGINT ignored, which the game would keep; from a terminal Ctrl-C reaches it,
+# and so it does here.
 start_game() {
     local dir=$1
     shift
     (cd "$dir" && SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec "$@") >"$SCRATCH/game.log" 2>&1 </dev/null &
+        exec env --default-signal=INT "$@") >"$SCRATCH/game.log" 2>&1 </dev/null &
     GAME_PID=$!
 }
 
@@ -139,6 +141,66 @@ quit_with_escape() {
         cat "$SCRATCH/game.log"
         fail "the game ended with status $status"
     fi
+}
+
+# What a window manager sends when the player closes the window: WM_DELETE_WINDOW in a
+# WM_PROTOCOLS client message (xdotool's windowclose destroys the window instead).
+close_window() {
+    /usr/bin/python3 - "$WINDOW" <<'EOF'
+import sys
+from Xlib import X, display
+from Xlib.protocol import event
+
+screen = display.Display()
+window = screen.create_resource_object("window", int(sys.argv[1]))
+protocols = screen.intern_atom("WM_PROTOCOLS")
+delete = screen.intern_atom("WM_DELETE_WINDOW")
+message = event.ClientMessage(window=window, client_type=protocols,
+                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+window.send_event(message, event_mask=X.NoEventMask)
+screen.flush()
+EOF
+}
+
+# ask_to_quit close|TERM|INT: closes the window or sends the game that signal.
+ask_to_quit() {
+    if [ "$1" = close ]; then
+        close_window
+    else
+        kill -"$1" "$GAME_PID"
+    fi
+}
+
+# expect_quick_end WHAT: the game ends with status 0 within a second.
+expect_quick_end() {
+    local status=0 deadline=$((${EPOCHREALTIME/./} + 1000000))
+    while kill -0 "$GAME_PID" 2>/dev/null && ((${EPOCHREALTIME/./} < deadline)); do
+        sleep 0.02
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within a second of $1"
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    if [ "$status" -ne 0 ]; then
+        cat "$SCRATCH/game.log"
+        fail "the game ended with status $status after $1"
+    fi
+}
+
+# The CPU time, user and system, the game has used so far, in milliseconds.
+game_cpu_ms() {
+    local fields
+    read -r -a fields <"/proc/$GAME_PID/stat"
+    echo $(((fields[13] + fields[14]) * 1000 / $(getconf CLK_TCK)))
+}
+
+# expect_idle WHAT SECONDS MAX_MS: the game uses at most MAX_MS of CPU over SECONDS.
+expect_idle() {
+    local before after
+    before=$(game_cpu_ms)
+    sleep "$2"
+    after=$(game_cpu_ms)
+    echo "CPU time over $2 s at $1: $((after - before)) ms"
+    ((after - before <= $3)) || fail "the game used $((after - before)) ms of CPU in $2 s at $1"
 }
 
 # expect_config FILE "B0 B1 ... B6": the settings file holds exactly these seven bytes.

@@ -35,12 +35,13 @@ expect_answer "--scale 9" 2 "" "velmora: --scale takes a whole number from 1 to 
 expect_answer "--scale" 2 "" "velmora: --scale takes a whole number from 1 to 8"$'\n'"$usage"
 expect_answer "--fullscreen --scale 3" 2 "" "velmora: --fullscreen and --scale cannot be combined"
 
-# The title, with its prompt shown (frame 100) and hidden (frame 700), rendered headless.
+# The title, with its prompt shown (frame 1) and, 2 s later, hidden (frame 2), rendered headless:
+# it presents a frame only when it changes.
 mkdir "$SCRATCH/frames"
 echo "3000 down Escape" >"$SCRATCH/frames/keys.txt"
 ln -s "$SFX_DIR" "$SCRATCH/frames/sfx"
 (cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 \
-    --shot 100=title_prompt.png --shot 700=title_plain.png >run.log) ||
+    --shot 1=title_prompt.png --shot 2=title_plain.png >run.log) ||
     fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
 
 # A screen that a factor of 3 fits with a margin on every side: 960x720 at (32, 24).

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int DEFAULT_DIFFICULTY = 1;  // what the menu shows without a settings file
 
-// The menu polls without frame pacing, so short taps are enough there.
+// The menu reads the keyboard every 4 ms pass, so short taps are enough there.
 constexpr uint32_t TITLE_ENTER_DOWN = 100;
 constexpr uint32_t TITLE_ENTER_UP = 400;
 constexpr uint32_t MENU_START = 800;

@@ -70,18 +70,23 @@ struct LineParser {
     bool parseEvent(std::string_view text, KeyEvent* event) {
         std::string_view rest;
         std::string_view ms = nextWord(text, &rest);
-        std::string_view direction = nextWord(rest, &rest);
+        std::string_view word = nextWord(rest, &rest);
         uint64_t time;
         if (!parseNumber(ms, UINT32_MAX, &time))
             return fail("time \"" + std::string(ms) + "\" is not a number of milliseconds");
         if (time < lastMs)
             return fail("time " + std::to_string(time) + " is before the previous event's " +
                         std::to_string(lastMs));
-        if (direction != "down" && direction != "up")
-            return fail("expected \"down\" or \"up\" after the time");
-        event->ms = uint32_t(time);
-        event->down = direction == "down";
+        *event = KeyEvent{uint32_t(time), 0, false};
         lastMs = event->ms;
+        if (word == "quit" || word == "blur") {
+            event->kind = word == "quit" ? EVENT_QUIT : EVENT_BLUR;
+            if (!rest.empty()) return fail("nothing may follow \"" + std::string(word) + "\"");
+            return true;
+        }
+        if (word != "down" && word != "up")
+            return fail("expected \"down\", \"up\", \"quit\" or \"blur\" after the time");
+        event->down = word == "down";
         return parseKey(rest, &event->scancode);
     }
 };
