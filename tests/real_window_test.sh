@@ -4,7 +4,7 @@
 # the window must show exactly the frames velmora-dev renders for the same keys, the title and
 # the menu must idle, and the game must leave the chosen settings in Velmora.cfg and end with
 # status 0. Then the window's close, SIGTERM and SIGINT must each end the game with status 0
-# within a second at the title, in the menu and in play.
+# promptly at the title, in the menu and in play.
 #
 # usage: real_window_test.sh VELMORA VELMORA_DEV SFX_DIR
 VELMORA=$1
@@ -115,4 +115,4 @@ for screen in title menu play; do
         fi
     done
 done
-echo "Closing the window, SIGTERM and SIGINT each ended the game with 0 within a second."
+echo "Closing the window, SIGTERM and SIGINT each ended the game with 0 promptly."
