@@ -60,6 +60,13 @@ uint32_t since(uint32_t tick) {
     return backend().ticks() - tick;
 }
 
+// Waits out what is left of a slot that began at base, then starts the next one there.
+void waitOutSlot(uint32_t* base, uint32_t slot) {
+    uint32_t elapsed = since(*base);
+    if (elapsed < slot) backend().delay(slot - elapsed);
+    *base = backend().ticks();
+}
+
 }  // namespace
 
 void initBuffering() {
@@ -111,10 +118,7 @@ void updateKeys() {
 }
 
 void constrainFrameRate(int fps) {
-    uint32_t slot = 1000 / fps;
-    uint32_t elapsed = backend().ticks() - baseFPS;
-    if (elapsed < slot) backend().delay(slot - elapsed);
-    baseFPS = backend().ticks();
+    waitOutSlot(&baseFPS, 1000 / fps);
     rate.FPScount += 1;
     rate.secondCount = backend().ticks();
     if (rate.secondCount - rate.secondBase > RATE_WINDOW_MS) {
@@ -171,9 +175,7 @@ bool takeFocusLoss() {
 }
 
 void idlePass() {
-    uint32_t elapsed = since(passBase);
-    if (elapsed < IDLE_PASS_MS) backend().delay(IDLE_PASS_MS - elapsed);
-    passBase = backend().ticks();
+    waitOutSlot(&passBase, IDLE_PASS_MS);
 }
 
 // No pump after the last wait: the frame stays exactly ms, on the virtual clock too.
