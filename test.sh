@@ -14,7 +14,9 @@ check_format() {
     exit 1
 }
 
-install_missing clang-format
+# Beside the formatter: Debian's packaging tools and the validators of the desktop files, which
+# the suite runs.
+install_missing clang-format build-essential debhelper lintian desktop-file-utils appstream man-db
 check_format
 build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")

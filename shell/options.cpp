@@ -12,7 +12,7 @@ const char* const string_usage =
     "  --scale N     a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
     "  --help        print this text and exit\n"
     "  --version     print the version and exit\n";
-const char* const string_version = "velmora 1.0\n";
+const char* const string_version = "velmora " VELMORA_VERSION "\n";
 
 namespace {
 

@@ -13,16 +13,24 @@ PREFIX="$SCRATCH/prefix"
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$SCRATCH/install.log" ||
     fail "cmake --install failed: $(cat "$SCRATCH/install.log")"
 
-GAME_DIR="$PREFIX/lib/velmora"
-[ -x "$PREFIX/bin/velmora" ] || fail "no launcher bin/velmora"
-[ -x "$GAME_DIR/velmora" ] || fail "no game lib/velmora/velmora"
-diff -r "$BUILD/sfx" "$GAME_DIR/sfx" || fail "lib/velmora/sfx differs from the built sounds"
-cmp "$BUILD/velmora.png" "$PREFIX/share/icons/hicolor/128x128/apps/velmora.png" ||
-    fail "the icon is not the one the build made"
+GAME_DIR="$PREFIX/lib/games/velmora"
+SFX_DIR="$PREFIX/share/games/velmora/sfx"
+[ -x "$PREFIX/games/velmora" ] || fail "no launcher games/velmora"
+[ -x "$GAME_DIR/velmora" ] || fail "no game lib/games/velmora/velmora"
+diff -r "$BUILD/sfx" "$SFX_DIR" || fail "share/games/velmora/sfx differs from the built sounds"
+for size in 32 48 64 128 256; do
+    cmp "$BUILD/icons/$size/velmora.png" "$PREFIX/share/icons/hicolor/${size}x$size/apps/velmora.png" ||
+        fail "the ${size}x$size icon is not the one the build made"
+done
 DESKTOP="$PREFIX/share/applications/velmora.desktop"
 for line in "[Desktop Entry]" "Type=Application" "Exec=velmora" "Icon=velmora"; do
     grep -qxF "$line" "$DESKTOP" || fail "velmora.desktop lacks '$line'"
 done
+[ -f "$PREFIX/share/metainfo/org.velmora.Velmora.metainfo.xml" ] || fail "no metainfo"
+[ -f "$PREFIX/share/man/man6/velmora.6" ] || fail "no manual page man6/velmora.6"
+# The launcher hands the game its command line.
+answer=$(HOME="$SCRATCH/asked" "$PREFIX/games/velmora" --version) || fail "velmora --version failed"
+[ "$answer" = "$("$GAME_DIR/velmora" --version)" ] || fail "the launcher answered '$answer' to --version"
 
 start_display
 mkdir "$SCRATCH/elsewhere"
@@ -30,15 +38,15 @@ SOUNDS=$(find "$BUILD/sfx" -name '*.wav' | wc -l)
 
 # launch ENV...: starts the installed launcher from elsewhere/ with the given environment.
 launch() {
-    start_game "$SCRATCH/elsewhere" env -u XDG_DATA_HOME "$@" "$PREFIX/bin/velmora"
+    start_game "$SCRATCH/elsewhere" env -u XDG_DATA_HOME "$@" "$PREFIX/games/velmora"
     focus_window
 }
 
 # expect_ran_in USER_DIR: after the game has ended, it ran there with every installed sound.
 expect_ran_in() {
-    [ "$(readlink -f "$1/sfx")" = "$(readlink -f "$GAME_DIR/sfx")" ] ||
+    [ "$(readlink -f "$1/sfx")" = "$(readlink -f "$SFX_DIR")" ] ||
         fail "$1/sfx is not a link to the installed sounds"
-    [ ! -e "$GAME_DIR/sfx/sfx" ] || fail "a second start linked sfx/ inside the installed sounds"
+    [ ! -e "$SFX_DIR/sfx" ] || fail "a second start linked sfx/ inside the installed sounds"
     local loaded
     loaded=$(grep -c "\.wav' \.\.\. done$" "$SCRATCH/game.log" || true)
     [ "$loaded" -eq "$SOUNDS" ] || fail "the game loaded $loaded of $SOUNDS sounds"
