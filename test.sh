@@ -14,7 +14,7 @@ check_format() {
     exit 1
 }
 
-install_missing clang-format
+install_missing clang-format ffmpeg
 check_format
 build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")
