@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang (AddressSanitizer and UBSan on) and runs it:
-#   ./fuzz.sh bmp|config SECONDS
+#   ./fuzz.sh bmp|config|replay SECONDS
 # The seeds in tests/fuzz/corpus/TARGET are read, never written; what the fuzzer learns goes to
 # build-fuzz/corpus/TARGET and a failing input to build-fuzz/TARGET-crash-... Status 0: nothing found.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
@@ -8,14 +8,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 declare -A SOURCES=(
     [bmp]="platform/bmp.cpp"
     [config]="shell/config.cpp shell/services/settings.cpp"
+    [replay]="platform/replay_reader.cpp platform/replay_writer.cpp"
 )
 # The settings file is seven bytes: longer inputs only repeat the same paths.
-declare -A MAX_LEN=([bmp]=4096 [config]=16)
+# A replay of 600 frames, with its first checkpoint, shows every path of its reader.
+declare -A MAX_LEN=([bmp]=4096 [config]=16 [replay]=16384)
 
 target=${1:-none}
 seconds=${2:-}
 if [[ -z ${SOURCES[$target]+set} || ! $seconds =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 bmp|config SECONDS" >&2
+    echo "usage: $0 bmp|config|replay SECONDS" >&2
     exit 2
 fi
 

@@ -5,7 +5,8 @@
 
 #include "platform/screen.h"
 
-const PlatformBackend* const G_backends[BACKEND_COUNT] = {&G_sdlBackend, &G_headlessBackend};
+const PlatformBackend* const G_backends[BACKEND_COUNT] = {&G_sdlBackend, &G_headlessBackend,
+                                                          &G_recordBackend, &G_replayBackend};
 int G_backendId = BACKEND_SDL;
 WindowRequest G_window;
 

@@ -22,10 +22,14 @@ struct PlatformBackend {
 // window lost its picture (it was covered, for instance) and needs the frame again.
 enum PumpRequest : uint32_t { REQUEST_QUIT = 1, REQUEST_BLUR = 2, REQUEST_REDRAW = 4 };
 
-enum BackendId { BACKEND_SDL, BACKEND_HEADLESS, BACKEND_COUNT };
+// The recorder and the playback stand between the game and one of the first two
+// (platform/recorder.h, platform/playback.h).
+enum BackendId { BACKEND_SDL, BACKEND_HEADLESS, BACKEND_RECORD, BACKEND_REPLAY, BACKEND_COUNT };
 
 extern const PlatformBackend G_sdlBackend;
 extern const PlatformBackend G_headlessBackend;
+extern const PlatformBackend G_recordBackend;
+extern const PlatformBackend G_replayBackend;
 extern const PlatformBackend* const G_backends[BACKEND_COUNT];
 extern int G_backendId;
 

@@ -35,7 +35,10 @@ struct MixerBackend {
 
 extern const MixerBackend G_sdlMixer;
 extern const MixerBackend G_headlessMixer;
-inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {&G_sdlMixer, &G_headlessMixer};
+extern const MixerBackend G_recordMixer;
+extern const MixerBackend G_replayMixer;
+inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {&G_sdlMixer, &G_headlessMixer,
+                                                            &G_recordMixer, &G_replayMixer};
 
 inline const MixerBackend& mixer() {
     return *G_mixers[G_backendId];

@@ -3,6 +3,7 @@
 #include "assets/images.h"
 #include "platform/backend.h"
 #include "shell/options.h"
+#include "shell/replay_session.h"
 #include "shell/startup.h"
 
 namespace {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     G_window.scale = options.scale;
     G_window.fullscreen = options.fullscreen;
     G_window.icon = image_player_ship_light;
+    if (options.record) return recordSession("velmora", options.record, BACKEND_SDL);
+    if (options.replay) return replaySession("velmora", options.replay, BACKEND_SDL, true);
     selectBackend(BACKEND_SDL);
     return SDL_main(argc, argv);
 }

@@ -6,17 +6,22 @@
 
 const char* const string_usage =
     "usage: velmora [--fullscreen | --scale N] [--help] [--version]\n"
+    "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE\n"
     "\n"
-    "  --fullscreen  fill the screen, the picture enlarged by the largest whole factor\n"
-    "                that fits, centred on black\n"
-    "  --scale N     a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
-    "  --help        print this text and exit\n"
-    "  --version     print the version and exit\n";
+    "  --fullscreen     fill the screen, the picture enlarged by the largest whole factor\n"
+    "                   that fits, centred on black\n"
+    "  --scale N        a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
+    "  --record FILE    play, and write the session into FILE as a replay\n"
+    "  --replay FILE    play the replay in FILE back at its pace; Escape stops it\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the version and exit\n";
 const char* const string_version = "velmora " VELMORA_VERSION "\n";
 
 namespace {
 
 const char* const SCALE_OPTION = "--scale";
+const char* const RECORD_OPTION = "--record";
+const char* const REPLAY_OPTION = "--replay";
 
 // Options that answer at once, without the game.
 struct Answer {
@@ -49,17 +54,23 @@ bool readScale(const char* text, int* scale) {
     return true;
 }
 
-// The value of --scale, given as the next argument or after '='; null when there is none.
-const char* scaleValue(int argc, const char* const* argv, int* index) {
+// The value of an option, given as the next argument or after '='; null when there is none.
+const char* optionValue(int argc, const char* const* argv, int* index, const char* option) {
     const char* arg = argv[*index];
-    const size_t length = strlen(SCALE_OPTION);
+    const size_t length = strlen(option);
     if (arg[length] == '=') return arg + length + 1;
     return *index + 1 < argc ? argv[++*index] : nullptr;
 }
 
-bool isScaleOption(const char* arg) {
-    const size_t length = strlen(SCALE_OPTION);
-    return strncmp(arg, SCALE_OPTION, length) == 0 && (arg[length] == 0 || arg[length] == '=');
+bool isOption(const char* arg, const char* option) {
+    const size_t length = strlen(option);
+    return strncmp(arg, option, length) == 0 && (arg[length] == 0 || arg[length] == '=');
+}
+
+// The file of --record or --replay: any name but an empty one.
+const char* fileValue(int argc, const char* const* argv, int* index, const char* option) {
+    const char* value = optionValue(argc, argv, index, option);
+    return value && *value ? value : nullptr;
 }
 
 }  // namespace
@@ -72,8 +83,14 @@ Options parseOptions(int argc, const char* const* argv) {
         if (answers(arg, &options)) return options;
         if (!strcmp(arg, "--fullscreen")) {
             options.fullscreen = true;
-        } else if (isScaleOption(arg)) {
-            const char* value = scaleValue(argc, argv, &i);
+        } else if (isOption(arg, RECORD_OPTION)) {
+            options.record = fileValue(argc, argv, &i, RECORD_OPTION);
+            if (!options.record) return refused("--record takes a file name", nullptr);
+        } else if (isOption(arg, REPLAY_OPTION)) {
+            options.replay = fileValue(argc, argv, &i, REPLAY_OPTION);
+            if (!options.replay) return refused("--replay takes a file name", nullptr);
+        } else if (isOption(arg, SCALE_OPTION)) {
+            const char* value = optionValue(argc, argv, &i, SCALE_OPTION);
             if (!value) return refused("--scale takes a whole number from 1 to 8", nullptr);
             if (!readScale(value, &options.scale))
                 return refused("--scale takes a whole number from 1 to 8, not", value);
@@ -85,5 +102,7 @@ Options parseOptions(int argc, const char* const* argv) {
     // Fullscreen picks its own scale: a scale asked beside it would be ignored unseen.
     if (options.fullscreen && scaleGiven)
         return refused("--fullscreen and --scale cannot be combined", nullptr);
+    if (options.record && options.replay)
+        return refused("--record and --replay cannot be combined", nullptr);
     return options;
 }

@@ -8,6 +8,8 @@ struct Options {
     OptionsAction action = OPTIONS_PLAY;
     int scale = DEFAULT_SCALE;
     bool fullscreen = false;
+    const char* record = nullptr;   // the file to record the session into
+    const char* replay = nullptr;   // the replay to play back
     const char* error = nullptr;    // what was wrong, for OPTIONS_USAGE_ERROR
     const char* culprit = nullptr;  // the argument at fault, when there is one
 };

@@ -10,11 +10,11 @@
 #include "platform/screen.h"
 #include "shell/game_loop.h"
 #include "shell/menu.h"
+#include "shell/replay_session.h"
 #include "shell/services/assets.h"
 #include "shell/services/input.h"
 #include "shell/services/settings.h"
 #include "shell/services/sound.h"
-#include "shell/settings_file.h"
 
 namespace {
 
@@ -37,13 +37,8 @@ const char* const string_bindHeader = "Press the key you want to bind to this\na
 
 enum MainMenuChoice { CHOICE_PLAY = 0, CHOICE_CONFIGURE = 3 };
 
-void loadSettings() {
-    G_usingArrows = false;
-    if (!readSettingsFile()) setDefaultBindings();
-}
-
 void startUp() {
-    loadSettings();
+    loadSessionSettings();
     Level::init(1);
     G_particles = new Particles();
     DC = new DrawingCandidates();
@@ -92,12 +87,12 @@ void bindKeys() {
     }
     uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
     for (int action = 0; action < BOUND_ACTIONS; ++action) *actionKeys[action] = chosen[action];
-    writeSettingsFile();
+    saveSessionSettings();
 }
 
 // The menu's arrow option becomes the direction keys here, whether or not the file was saved.
 void startGame() {
-    writeSettingsFile();
+    saveSessionSettings();
     setDirectionKeys();
     playSound(SOUND_MENU_START);
     clearBufferB();

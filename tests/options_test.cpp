@@ -13,6 +13,8 @@ struct Case {
     int scale;
     bool fullscreen;
     const char* culprit;  // for a usage error: the argument named, if any
+    const char* record = nullptr;
+    const char* replay = nullptr;
 };
 
 const Case CASES[] = {
@@ -41,6 +43,12 @@ const Case CASES[] = {
     {{"--scale="}, OPTIONS_USAGE_ERROR, 2, false, ""},
     {{"--scale", "--fullscreen"}, OPTIONS_USAGE_ERROR, 2, false, "--fullscreen"},
     {{"--fullscreen", "--scale", "3"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--record", "a.vrp"}, OPTIONS_PLAY, 2, false, nullptr, "a.vrp"},
+    {{"--replay=b.vrp", "--scale", "3"}, OPTIONS_PLAY, 3, false, nullptr, nullptr, "b.vrp"},
+    {{"--fullscreen", "--replay", "--scale"}, OPTIONS_PLAY, 2, true, nullptr, nullptr, "--scale"},
+    {{"--record"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--replay="}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--record", "a.vrp", "--replay", "b.vrp"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
 };
 
 Options parse(const Case& c) {
@@ -64,13 +72,16 @@ TEST(Options, CommandLinesTable) {
         EXPECT_EQ(options.error, nullptr);
         EXPECT_EQ(options.scale, c.scale);
         EXPECT_EQ(options.fullscreen, c.fullscreen);
+        EXPECT_STREQ(options.record, c.record);
+        EXPECT_STREQ(options.replay, c.replay);
     }
 }
 
 TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
     const std::string usage = string_usage;
     EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
-    for (const char* option : {"--fullscreen", "--scale N", "--help", "--version"})
+    for (const char* option :
+         {"--fullscreen", "--scale N", "--record FILE", "--replay FILE", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
     EXPECT_EQ(usage.back(), '\n');

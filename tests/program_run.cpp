@@ -38,8 +38,13 @@ int ProgramRun::run(const std::string& script, const std::string& arguments) {
     return capture("'" VELMORA_DEV_PATH "' run '" + scriptPath + "' " + arguments + limit);
 }
 
-int ProgramRun::runGame(const std::string& environment) {
-    return capture("env " + environment + " '" VELMORA_GAME_PATH "' < /dev/null");
+int ProgramRun::runGame(const std::string& environment, const std::string& arguments) {
+    return capture("env " + environment + " '" VELMORA_GAME_PATH "' " + arguments + " < /dev/null");
+}
+
+int ProgramRun::runDev(const std::string& arguments, const std::string& environment) {
+    const std::string prefix = environment.empty() ? "" : "/usr/bin/env " + environment + " ";
+    return capture(prefix + "'" VELMORA_DEV_PATH "' " + arguments);
 }
 
 // The child inherits the file size limit and SIGXFSZ ignored, so a write past the limit fails

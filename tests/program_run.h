@@ -39,8 +39,11 @@ public:
     // Runs the key script with the given extra arguments; returns the exit status.
     int run(const std::string& script, const std::string& arguments = "");
     // Runs the real game binary, with no input, under `env` with the given arguments (such as
-    // "-u DISPLAY SDL_AUDIODRIVER=dummy"); returns the exit status.
-    int runGame(const std::string& environment);
+    // "-u DISPLAY SDL_AUDIODRIVER=dummy") and its own; returns the exit status.
+    int runGame(const std::string& environment, const std::string& arguments = "");
+    // Runs `velmora-dev ARGUMENTS`, under `env` with the environment's arguments when there are
+    // any; returns the exit status.
+    int runDev(const std::string& arguments, const std::string& environment = "");
 
     // Limits of the following runs, none by default. A wall-clock limit stops a run blocked outside
     // the virtual clock (its status is then 124); a file size limit (RLIMIT_FSIZE, in bytes) makes

@@ -19,13 +19,16 @@ void onDeadline(uint32_t now) {
 
 }  // namespace
 
+bool startRun(int argc, char** argv) {
+    return startHeadlessRun(argc, argv,
+                            "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... "
+                            "[--hash-every N] [--hash-at FRAME]... [--max-ms MS] [--trace] "
+                            "[--exit-after-game] [--pool-report]",
+                            onDeadline);
+}
+
 int runCommand(int argc, char** argv) {
-    if (!startHeadlessRun(argc, argv,
-                          "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... "
-                          "[--hash-every N] [--hash-at FRAME]... [--max-ms MS] [--trace] "
-                          "[--exit-after-game] [--pool-report]",
-                          onDeadline))
-        return EXIT_USAGE;
+    if (!startRun(argc, argv)) return EXIT_USAGE;
     char name[] = "velmora";
     char* args[] = {name, nullptr};
     int status = SDL_main(1, args);

@@ -89,26 +89,44 @@ bool hashWanted(const RunOptions& options, uint32_t number) {
     return false;
 }
 
-void onFrame(const uint16_t* frame, uint32_t number, void* context) {
-    const RunOptions& options = *static_cast<const RunOptions*>(context);
-    if (hashWanted(options, number))
-        printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
-    for (const Shot& shot : options.shots)
-        if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
+void onFrame(const uint16_t* frame, uint32_t number, void*) {
+    showHeadlessFrame(frame, number);
 }
 
 }  // namespace
 
-bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+bool parseHeadlessOptions(int argc, char** argv, const char* usage) {
     G_options = RunOptions();
-    if (!parseOptions(argc, argv, &G_options)) {
-        printf("%s\n", usage);
-        return false;
-    }
-    if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline)) return false;
-    headlessSetFrameSink(onFrame, &G_options);
+    if (parseOptions(argc, argv, &G_options)) return true;
+    printf("%s\n", usage);
+    return false;
+}
+
+const char* headlessInput() {
+    return G_options.script;
+}
+
+bool headlessDeadlineAsked() {
+    return G_options.maxMs != 0;
+}
+
+void showHeadlessFrame(const uint16_t* frame, uint32_t number) {
+    if (hashWanted(G_options, number))
+        printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
+    for (const Shot& shot : G_options.shots)
+        if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
+}
+
+void installHeadlessOutputs() {
+    headlessSetFrameSink(onFrame, nullptr);
     installGameTrace(G_options.trace, G_options.exitAfterGame);
     if (G_options.poolReport) installPoolReport();
+}
+
+bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+    if (!parseHeadlessOptions(argc, argv, usage)) return false;
+    if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline)) return false;
+    installHeadlessOutputs();
     return true;
 }
 

@@ -11,3 +11,14 @@ bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler 
 // The part every headless command shares: loads the key script and sets the headless backend up
 // to play it, with the deadline. Prints the script's error and returns false when it cannot.
 bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline);
+
+// The pieces of startHeadlessRun, for commands whose input is no key script. The first argument
+// that is not an option is the input.
+bool parseHeadlessOptions(int argc, char** argv, const char* usage);
+const char* headlessInput();
+bool headlessDeadlineAsked();
+// Saves, hashes and traces what the options ask for: the frame sink, the trace and the pool
+// report.
+void installHeadlessOutputs();
+// What the sink does with one presented frame, for a command with a sink of its own.
+void showHeadlessFrame(const uint16_t* frame, uint32_t number);

@@ -6,6 +6,7 @@
 #include "tools/dev/dev_compare_window.h"
 #include "tools/dev/dev_keys.h"
 #include "tools/dev/dev_level.h"
+#include "tools/dev/dev_replay.h"
 #include "tools/dev/dev_run.h"
 #include "tools/dev/dev_scene.h"
 #include "tools/dev/dev_sheet.h"
@@ -19,8 +20,9 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"assets", assetsCommand}, {"bench", benchCommand}, {"compare-window", compareWindowCommand},
-    {"keys", keysCommand},     {"level", levelCommand}, {"run", runCommand},
-    {"scene", sceneCommand},   {"sheet", sheetCommand},
+    {"keys", keysCommand},     {"level", levelCommand}, {"record", recordCommand},
+    {"replay", replayCommand}, {"run", runCommand},     {"scene", sceneCommand},
+    {"sheet", sheetCommand},
 };
 
 int usage() {

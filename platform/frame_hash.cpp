@@ -1,4 +1,4 @@
-#include "tools/dev/frame_hash.h"
+#include "platform/frame_hash.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -15,8 +15,7 @@ uint64_t mixByte(uint64_t hash, uint8_t byte) {
 
 }  // namespace
 
-uint64_t fnv1a64(const uint8_t* data, size_t size) {
-    uint64_t hash = FNV1A_OFFSET_BASIS;
+uint64_t fnv1a64(const uint8_t* data, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; i++) hash = mixByte(hash, data[i]);
     return hash;
 }

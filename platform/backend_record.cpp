@@ -1,0 +1,239 @@
+#include <atomic>
+#include <cstring>
+
+#include "platform/frame_hash.h"
+#include "platform/mixer.h"
+#include "platform/recorder.h"
+
+namespace {
+
+struct Recorder {
+    BackendId inner = BACKEND_HEADLESS;
+    ReplayFile* file = nullptr;
+    uint8_t keys[KEY_COUNT] = {};
+    uint32_t lastTicks = 0;
+    uint32_t frames = 0;
+    uint16_t lastFrame[SCREEN_PIXELS] = {};
+    ChannelHook channelHook = nullptr;
+    MusicHook musicHook = nullptr;
+};
+Recorder rec;
+// Set by the hooks, which SDL_mixer calls on its own thread; taken on the game's.
+std::atomic<uint32_t> channelsDone{0};
+std::atomic<bool> musicDone{false};
+
+const PlatformBackend& inner() {
+    return *G_backends[rec.inner];
+}
+const MixerBackend& innerMixer() {
+    return *G_mixers[rec.inner];
+}
+
+void write(const ReplayRecord& record) {
+    writeReplayRecord(rec.file, record);
+}
+
+void writeKind(ReplayKind kind, uint32_t value = 0) {
+    ReplayRecord record;
+    record.kind = kind;
+    record.value = value;
+    write(record);
+}
+
+// What finished during the call just made reaches the game now, on its own thread, in an
+// order the replay can repeat.
+void deliverFinished() {
+    uint32_t done = channelsDone.exchange(0);
+    for (uint32_t channel = 0; done; ++channel, done >>= 1) {
+        if (!(done & 1)) continue;
+        writeKind(REPLAY_CHANNEL_DONE, channel);
+        if (rec.channelHook) rec.channelHook(int(channel));
+    }
+    if (!musicDone.exchange(false)) return;
+    writeKind(REPLAY_MUSIC_DONE);
+    if (rec.musicHook) rec.musicHook();
+}
+
+void noteChannelDone(int channel) {
+    if (channel >= 0 && channel < REPLAY_CHANNELS) channelsDone.fetch_or(1u << channel);
+}
+void noteMusicDone() {
+    musicDone = true;
+}
+
+bool recordOpen() {
+    return inner().open();
+}
+void recordClose() {
+    inner().close();
+}
+
+void recordPresent(const uint16_t* frame) {
+    inner().present(frame);
+    memcpy(rec.lastFrame, frame, sizeof rec.lastFrame);
+    ReplayRecord record;
+    record.kind = ++rec.frames % REPLAY_CHECKPOINT_FRAMES ? REPLAY_PRESENT : REPLAY_CHECKPOINT;
+    if (record.kind == REPLAY_CHECKPOINT) record.hash = frameHash(frame);
+    write(record);
+    deliverFinished();
+}
+
+// The keys are the state the pump left, so the game reads exactly what was written.
+uint32_t recordPump() {
+    ReplayRecord record;
+    record.kind = REPLAY_PUMP;
+    record.value = inner().pump() & REPLAY_REQUEST_BITS;
+    const uint8_t* now = inner().keyboard();
+    for (int code = 0; code < KEY_COUNT; ++code) {
+        const uint8_t held = now[code] ? 1 : 0;
+        if (held == rec.keys[code]) continue;
+        rec.keys[code] = held;
+        record.changes[record.changeCount++] = uint16_t(code * 2 + held);
+    }
+    write(record);
+    deliverFinished();
+    flushReplayFile(rec.file);
+    return record.value;
+}
+
+const uint8_t* recordKeyboard() {
+    return rec.keys;
+}
+
+uint32_t recordTicks() {
+    const uint32_t now = inner().ticks();
+    writeKind(REPLAY_TICKS, now - rec.lastTicks);
+    rec.lastTicks = now;
+    deliverFinished();
+    return now;
+}
+
+void recordDelay(uint32_t ms) {
+    inner().delay(ms);
+    writeKind(REPLAY_DELAY, ms);
+    deliverFinished();
+}
+
+const char* recordError() {
+    return inner().error();
+}
+void recordAlert(const char* title, const char* text) {
+    inner().alert(title, text);
+}
+void recordQuit() {
+    inner().quit();
+}
+
+template <typename T>
+T note(MixerCall call, T answer) {
+    ReplayRecord record;
+    record.kind = REPLAY_MIXER;
+    record.call = call;
+    record.answer = static_cast<int32_t>(answer);
+    write(record);
+    deliverFinished();
+    return answer;
+}
+
+template <typename T>
+T* noteLoaded(MixerCall call, T* loaded) {
+    note(call, loaded != nullptr);
+    return loaded;
+}
+
+bool mixOpen() {
+    return note(MIX_OPEN, innerMixer().open());
+}
+bool mixIsOpen() {
+    return note(MIX_IS_OPEN, innerMixer().isOpen());
+}
+int mixAllocate(int count) {
+    return note(MIX_ALLOCATE, innerMixer().allocateChannels(count));
+}
+SoundChunk* mixLoadChunk(const char* path) {
+    return noteLoaded(MIX_LOAD_CHUNK, innerMixer().loadChunk(path));
+}
+SoundMusic* mixLoadMusic(const char* path) {
+    return noteLoaded(MIX_LOAD_MUSIC, innerMixer().loadMusic(path));
+}
+void mixFreeChunk(SoundChunk* chunk) {
+    innerMixer().freeChunk(chunk);
+    note(MIX_FREE_CHUNK, 0);
+}
+void mixFreeMusic(SoundMusic* music) {
+    innerMixer().freeMusic(music);
+    note(MIX_FREE_MUSIC, 0);
+}
+int mixPlayChunk(SoundChunk* chunk) {
+    return note(MIX_PLAY_CHUNK, innerMixer().playChunk(chunk));
+}
+int mixPlayMusic(SoundMusic* music, int loops) {
+    return note(MIX_PLAY_MUSIC, innerMixer().playMusic(music, loops));
+}
+void mixHookMusic(MusicHook hook) {
+    rec.musicHook = hook;
+    innerMixer().hookMusicFinished(hook ? noteMusicDone : nullptr);
+    note(MIX_HOOK_MUSIC, 0);
+}
+void mixHookChannel(ChannelHook hook) {
+    rec.channelHook = hook;
+    innerMixer().channelFinished(hook ? noteChannelDone : nullptr);
+    note(MIX_HOOK_CHANNEL, 0);
+}
+void mixPause() {
+    innerMixer().pauseMusic();
+    note(MIX_PAUSE, 0);
+}
+void mixResume() {
+    innerMixer().resumeMusic();
+    note(MIX_RESUME, 0);
+}
+int mixFadeOut(int ms) {
+    return note(MIX_FADE_OUT, innerMixer().fadeOutMusic(ms));
+}
+int mixHalt() {
+    return note(MIX_HALT, innerMixer().haltMusic());
+}
+int mixPlaying() {
+    return note(MIX_PLAYING, innerMixer().playingMusic() != 0);
+}
+int mixChannelVolume(int channel, int volume) {
+    return note(MIX_CHANNEL_VOLUME, innerMixer().channelVolume(channel, volume));
+}
+int mixMusicVolume(int volume) {
+    return note(MIX_MUSIC_VOLUME, innerMixer().musicVolume(volume));
+}
+const char* mixError() {
+    return innerMixer().error();
+}
+
+}  // namespace
+
+const PlatformBackend G_recordBackend = {recordOpen,     recordClose, recordPresent, recordPump,
+                                         recordKeyboard, recordTicks, recordDelay,   recordError,
+                                         recordAlert,    recordQuit};
+
+const MixerBackend G_recordMixer = {mixOpen,          mixIsOpen,      mixAllocate,    mixLoadChunk,
+                                    mixLoadMusic,     mixFreeChunk,   mixFreeMusic,   mixPlayChunk,
+                                    mixPlayMusic,     mixHookMusic,   mixHookChannel, mixPause,
+                                    mixResume,        mixFadeOut,     mixHalt,        mixPlaying,
+                                    mixChannelVolume, mixMusicVolume, mixError};
+
+void startRecording(BackendId inner, ReplayFile* file) {
+    rec = Recorder();
+    rec.inner = inner;
+    rec.file = file;
+    channelsDone = 0;
+    musicDone = false;
+    selectBackend(BACKEND_RECORD);
+}
+
+bool finishRecording() {
+    ReplayRecord footer;
+    footer.kind = REPLAY_END;
+    footer.value = rec.frames;
+    footer.hash = frameHash(rec.lastFrame);
+    write(footer);
+    selectBackend(rec.inner);
+    return closeReplayFile(rec.file);
+}

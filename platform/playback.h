@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/backend.h"
+#include "platform/replay_reader.h"
+
+// The playback: selected as BACKEND_REPLAY, it answers every call of the game from a checked
+// replay and shows the frames through the display backend. Paced, each answer of the clock
+// waits until as much real time has passed as had passed when it was recorded; the display's
+// own Escape or quit request stops the playback, and its other keys are not seen by the game.
+// When the game asks for what the replay does not hold next, the game has gone astray; from
+// then on, and once the replay is used up or stopped, the game is asked to quit.
+void startPlayback(BackendId display, const uint8_t* data, const ReplayInfo& info, bool paced);
+
+struct PlaybackResult {
+    uint32_t frames = 0;     // presented while the replay was playing
+    uint64_t lastHash = 0;   // of the last of them
+    uint32_t differsAt = 0;  // the first frame found to differ, 0 when none did
+    bool stopped = false;    // by the player
+    bool complete = false;   // the replay had its footer
+};
+// Ends the playback, comparing what was played with the footer.
+PlaybackResult finishPlayback();
+
+// The recorded clock's last answer: the moment of the frame being shown.
+uint32_t playbackClock();

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/backend.h"
+#include "platform/replay_writer.h"
+
+// The recorder: selected as BACKEND_RECORD, it passes every call of the game on to the inner
+// backend and its mixer and writes each answer to the replay as it goes. The pumps, the clock,
+// the waits, the frames shown and every mixer call are written in the order the game makes
+// them; a channel or the music finishing reaches the game after the call during which the
+// recorder learnt of it, and is written there. The file is flushed at every pump.
+// The header must be written first; the file must stay open until finishRecording.
+void startRecording(BackendId inner, ReplayFile* file);
+// Writes the footer and closes the file; false when anything could not be written.
+bool finishRecording();

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/screen.h"
+
+// A replay holds everything one session read from the platform, in the order it read it, so the
+// game fed the same answers plays the same frames.
+//
+// Header: the name "VELMORA-REPLAY", the format version (4 bytes), the id of the game's content
+// (8 bytes) and the seven settings bytes the session started with. Then the body, one record
+// after another: a kind byte and its fields. Counts, steps and answers are base-128 varints,
+// low group first, in their shortest form; answers that may be negative are zigzagged. Last,
+// the footer: REPLAY_END with the frames presented (4 bytes) and the hash of the last one (8).
+// Fixed-width numbers are little-endian.
+constexpr char REPLAY_MAGIC[] = "VELMORA-REPLAY";
+constexpr size_t REPLAY_MAGIC_SIZE = sizeof REPLAY_MAGIC - 1;
+constexpr uint32_t REPLAY_VERSION = 1;
+constexpr size_t REPLAY_SETTINGS_SIZE = 7;
+constexpr size_t REPLAY_HEADER_SIZE = REPLAY_MAGIC_SIZE + 4 + 8 + REPLAY_SETTINGS_SIZE;
+constexpr size_t REPLAY_FOOTER_SIZE = 1 + 4 + 8;
+// Every frame whose number is a multiple of this carries its hash, so a replay that goes astray
+// is caught near where it starts.
+constexpr uint32_t REPLAY_CHECKPOINT_FRAMES = 600;
+// Many hours of play; anything larger is no replay of ours and is not read into memory.
+constexpr size_t REPLAY_MAX_BYTES = size_t(256) << 20;
+// The mixing channels the sound player allocates.
+constexpr int REPLAY_CHANNELS = 32;
+
+enum ReplayKind : uint8_t {
+    REPLAY_PUMP = 1,      // the requests (a byte of PumpRequest bits), then the key changes:
+                          // their count and each scancode * 2 + (1 if it went down)
+    REPLAY_TICKS,         // the clock's answer, as its step from the one before (from 0 at first)
+    REPLAY_DELAY,         // the wait asked for, in ms
+    REPLAY_PRESENT,       // a frame shown
+    REPLAY_CHECKPOINT,    // a frame shown whose number is a checkpoint's, then its hash (8 bytes)
+    REPLAY_MIXER,         // a call of the mixer (a MixerCall byte) and its answer
+    REPLAY_CHANNEL_DONE,  // a mixing channel finished (its number, a byte)
+    REPLAY_MUSIC_DONE,    // the music finished
+    REPLAY_END,           // the footer
+};
+
+enum MixerCall : uint8_t {
+    MIX_OPEN,
+    MIX_IS_OPEN,
+    MIX_ALLOCATE,
+    MIX_LOAD_CHUNK,  // answered 1 for a sound loaded, 0 for none
+    MIX_LOAD_MUSIC,
+    MIX_FREE_CHUNK,
+    MIX_FREE_MUSIC,
+    MIX_PLAY_CHUNK,
+    MIX_PLAY_MUSIC,
+    MIX_HOOK_MUSIC,
+    MIX_HOOK_CHANNEL,
+    MIX_PAUSE,
+    MIX_RESUME,
+    MIX_FADE_OUT,
+    MIX_HALT,
+    MIX_PLAYING,
+    MIX_CHANNEL_VOLUME,
+    MIX_MUSIC_VOLUME,
+    MIX_CALL_COUNT
+};
+
+constexpr uint32_t REPLAY_REQUEST_BITS = 7;  // every PumpRequest
+
+struct ReplayHeader {
+    uint32_t version = REPLAY_VERSION;
+    uint64_t contentId = 0;
+    uint8_t settings[REPLAY_SETTINGS_SIZE] = {};
+};
+
+// One record of the body or the footer, its fields decoded.
+struct ReplayRecord {
+    ReplayKind kind = REPLAY_END;
+    uint32_t value = 0;  // pump: requests; ticks: step; delay: ms; channel; footer: frames
+    uint8_t call = 0;    // mixer
+    int32_t answer = 0;  // mixer
+    uint64_t hash = 0;   // checkpoint, footer
+    int changeCount = 0;
+    uint16_t changes[KEY_COUNT] = {};  // pump: scancode * 2 + down
+};

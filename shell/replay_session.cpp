@@ -1,0 +1,186 @@
+#include "shell/replay_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/images.h"
+#include "level/level_stream.h"
+#include "platform/frame_hash.h"
+#include "platform/playback.h"
+#include "platform/recorder.h"
+#include "shell/config.h"
+#include "shell/options.h"
+#include "shell/services/settings.h"
+#include "shell/settings_file.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int EXIT_DIFFERS = 1;
+constexpr int EXIT_BAD_FILE = 2;
+
+enum SessionMode { SESSION_LIVE, SESSION_RECORD, SESSION_REPLAY };
+
+struct Session {
+    SessionMode mode = SESSION_LIVE;
+    const char* program = "";
+    BackendId display = BACKEND_SDL;
+    bool paced = false;
+    ReplayFile file;
+    std::vector<uint8_t> bytes;
+    ReplayInfo info;
+};
+Session G_session;
+
+int refuse(const char* path, const std::string& what) {
+    fprintf(stderr, "%s: %s %s\n", G_session.program, path, what.c_str());
+    G_session = Session();
+    return EXIT_BAD_FILE;
+}
+
+uint64_t hashWords(uint64_t hash, const uint16_t* words, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t bytes[] = {uint8_t(words[i]), uint8_t(words[i] >> 8)};
+        hash = fnv1a64(bytes, sizeof bytes, hash);
+    }
+    return hash;
+}
+
+uint64_t hashImages(uint64_t hash, const uint16_t* const* images, int count) {
+    constexpr size_t IMAGE_HEADER_WORDS = 3;
+    for (int i = 0; i < count; ++i)
+        hash =
+            hashWords(hash, images[i],
+                      IMAGE_HEADER_WORDS + size_t(imageWidth(images[i])) * imageHeight(images[i]));
+    return hash;
+}
+
+uint64_t hashLevel(uint64_t hash) {
+    for (int i = 0; i < levelStreamLength; ++i) {
+        const uint32_t word = uint32_t(levelStream[i]);
+        const uint8_t bytes[] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16),
+                                 uint8_t(word >> 24)};
+        hash = fnv1a64(bytes, sizeof bytes, hash);
+    }
+    return hash;
+}
+
+// The settings as Velmora.cfg holds them, through the file format's own reader and writer. A
+// memory stream opened for writing keeps its last byte for a terminating zero.
+void currentSettings(uint8_t* settings) {
+    uint8_t written[REPLAY_SETTINGS_SIZE + 1] = {};
+    FILE* file = fmemopen(written, sizeof written, "wb");
+    if (!file) return;
+    writeToConfig(file);
+    fclose(file);
+    memcpy(settings, written, REPLAY_SETTINGS_SIZE);
+}
+
+void applySettings(const uint8_t* settings) {
+    uint8_t copy[REPLAY_SETTINGS_SIZE];
+    memcpy(copy, settings, sizeof copy);
+    FILE* file = fmemopen(copy, sizeof copy, "rb");
+    if (!file) return;
+    readFromConfig(file);
+    fclose(file);
+}
+
+void beginRecording() {
+    ReplayHeader header;
+    currentSettings(header.settings);
+    header.contentId = replayContentId(header.settings);
+    writeReplayHeader(&G_session.file, header);
+    if (!flushReplayFile(&G_session.file)) {
+        fprintf(stderr, "%s: %s cannot be written: %s\n", G_session.program,
+                G_session.file.path.c_str(), strerror(G_session.file.error));
+        exit(EXIT_BAD_FILE);
+    }
+    startRecording(G_session.display, &G_session.file);
+}
+
+int runProgram() {
+    selectBackend(G_session.display);
+    char name[] = "velmora";
+    char* args[] = {name, nullptr};
+    return SDL_main(1, args);
+}
+
+int report(const char* path, const PlaybackResult& result) {
+    printf("replay: frames=%u hash=%s ", result.frames, formatHash(result.lastHash).c_str());
+    int status = 0;
+    if (result.differsAt) {
+        printf("differs at frame %u\n", result.differsAt);
+        status = EXIT_DIFFERS;
+    } else if (result.stopped) {
+        printf("stopped\n");
+    } else if (!result.complete) {
+        printf("incomplete: %s is cut short in %s\n", path, G_session.info.cut);
+        status = EXIT_BAD_FILE;
+    } else {
+        printf("match\n");
+    }
+    fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
+uint64_t replayContentId(const uint8_t* settings) {
+    uint64_t hash =
+        fnv1a64(reinterpret_cast<const uint8_t*>(string_version), strlen(string_version));
+    hash = hashLevel(hash);
+    hash = hashImages(hash, imageSources, IMAGE_COUNT);
+    hash = hashImages(hash, bossImageSources, BOSS_IMAGE_COUNT);
+    hash = hashImages(hash, bgImageSources, BG_IMAGE_COUNT);
+    return fnv1a64(settings, REPLAY_SETTINGS_SIZE, hash);
+}
+
+void loadSessionSettings() {
+    G_usingArrows = false;
+    if (G_session.mode == SESSION_REPLAY) {
+        applySettings(G_session.info.header.settings);
+        startPlayback(G_session.display, G_session.bytes.data(), G_session.info, G_session.paced);
+        return;
+    }
+    if (!readSettingsFile()) setDefaultBindings();
+    if (G_session.mode == SESSION_RECORD) beginRecording();
+}
+
+void saveSessionSettings() {
+    if (G_session.mode != SESSION_REPLAY) writeSettingsFile();
+}
+
+int recordSession(const char* program, const char* path, BackendId display) {
+    G_session = Session();
+    G_session.program = program;
+    G_session.display = display;
+    std::string why;
+    if (!openReplayFile(&G_session.file, path, &why))
+        return refuse(path, "cannot be written: " + why);
+    G_session.mode = SESSION_RECORD;
+    const int status = runProgram();
+    if (!finishRecording())
+        printf("The recording in %s stopped early: %s\n", path, strerror(G_session.file.error));
+    G_session = Session();
+    return status;
+}
+
+int replaySession(const char* program, const char* path, BackendId display, bool paced) {
+    G_session = Session();
+    G_session.program = program;
+    G_session.display = display;
+    G_session.paced = paced;
+    std::string why;
+    if (!loadReplayBytes(path, &G_session.bytes, &why) ||
+        !checkReplay(G_session.bytes.data(), G_session.bytes.size(), replayContentId,
+                     &G_session.info, &why))
+        return refuse(path, why);
+    G_session.mode = SESSION_REPLAY;
+    runProgram();
+    const int status = report(path, finishPlayback());
+    G_session = Session();
+    return status;
+}

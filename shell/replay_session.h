@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/backend.h"
+
+// The whole program recorded into a replay, or played back from one, on the display backend
+// (the window, or headless). Each returns the exit status: a replay that cannot be read or a
+// recording that cannot be written is refused with one line naming the file and status 2,
+// before anything else happens. Playback prints its result last, "replay: frames=N hash=HEX"
+// and then "match" (status 0), "differs at frame F" (1), "stopped" by the player (0) or
+// "incomplete: ..." (2); it never writes Velmora.cfg.
+int recordSession(const char* program, const char* path, BackendId display);
+int replaySession(const char* program, const char* path, BackendId display, bool paced);
+
+// Start-up's settings: those the replay carries when one plays, else Velmora.cfg's (or the
+// defaults). A recording begins here, its header holding them.
+void loadSessionSettings();
+// Writes Velmora.cfg, except while a replay plays.
+void saveSessionSettings();
+
+// The id of the game's content a replay must match: the level script, the images, the
+// version and the settings it starts with.
+uint64_t replayContentId(const uint8_t* settings);

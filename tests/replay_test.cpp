@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/replay_reader.h"
+#include "platform/replay_writer.h"
+#include "shell/replay_session.h"
+#include "tests/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t KEY_I = 12;  // fire
+constexpr uint16_t KEY_J = 13;  // bound to nothing
+constexpr uint32_t FOREVER_MS = 3600000;
+
+uint16_t down(uint16_t scancode) {
+    return uint16_t(scancode * 2 + 1);
+}
+
+// A game with some firing and flying, then Escape held until the program has ended.
+std::string gameScript() {
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).wait(1500);
+    keys.text += std::to_string(keys.time) + " down I\n";
+    keys.tap("A", 600, 400).tap("O", 1000).wait(15000);
+    keys.text += std::to_string(keys.time) + " up I\n";
+    keys.wait(1000).tap("Escape", 60, QUIT_HOLD);
+    return keys.text;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A replay taken apart: its header, its records with the frames shown before each, its footer.
+struct Recording {
+    std::vector<uint8_t> bytes;
+    ReplayInfo info;
+    std::vector<ReplayRecord> records;
+    std::vector<uint32_t> framesBefore;
+    ReplayRecord footer;
+};
+
+Recording takeApart(const std::string& path) {
+    Recording r;
+    r.bytes = readFile(path);
+    std::string why;
+    EXPECT_TRUE(checkReplay(r.bytes.data(), r.bytes.size(), replayContentId, &r.info, &why)) << why;
+    uint32_t frames = 0;
+    ReplayRecord record;
+    for (size_t at = r.info.bodyStart; nextReplayRecord(r.bytes.data(), r.info, &at, &record);) {
+        r.records.push_back(record);
+        r.framesBefore.push_back(frames);
+        frames += record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT;
+    }
+    r.footer.value = r.info.frames;
+    r.footer.hash = r.info.lastHash;
+    return r;
+}
+
+std::vector<uint8_t> putTogether(const ReplayHeader& header,
+                                 const std::vector<ReplayRecord>& records,
+                                 const ReplayRecord* footer) {
+    std::vector<uint8_t> out;
+    ReplayBytes bytes;
+    encodeReplayHeader(header, &bytes);
+    out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+    for (const ReplayRecord& record : records) {
+        encodeReplayRecord(record, &bytes);
+        out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+    }
+    if (footer) {
+        encodeReplayRecord(*footer, &bytes);
+        out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+    }
+    return out;
+}
+
+std::vector<uint8_t> putTogether(const Recording& r) {
+    return putTogether(r.info.header, r.records, &r.footer);
+}
+
+// The index of the first pump with this key change.
+size_t pumpWith(const Recording& r, uint16_t change, int* slot) {
+    for (size_t i = 0; i < r.records.size(); ++i) {
+        if (r.records[i].kind != REPLAY_PUMP) continue;
+        for (int c = 0; c < r.records[i].changeCount; ++c) {
+            if (r.records[i].changes[c] != change) continue;
+            *slot = c;
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no pump changes key " << change / 2;
+    return 0;
+}
+
+size_t firstOfKind(const Recording& r, ReplayKind kind) {
+    for (size_t i = 0; i < r.records.size(); ++i)
+        if (r.records[i].kind == kind) return i;
+    ADD_FAILURE() << "no record of kind " << int(kind);
+    return 0;
+}
+
+size_t firstMixerCall(const Recording& r, MixerCall call) {
+    for (size_t i = 0; i < r.records.size(); ++i)
+        if (r.records[i].kind == REPLAY_MIXER && r.records[i].call == call) return i;
+    ADD_FAILURE() << "no mixer call " << int(call);
+    return 0;
+}
+
+std::string lastLine(const std::string& text) {
+    std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+    return trimmed.substr(trimmed.find_last_of('\n') + 1);
+}
+
+std::vector<std::string> hashLines(const ProgramRun& program) {
+    return program.linesStartingWith("hash: ");
+}
+
+// Records the script with `velmora-dev record` into the scratch directory; the settings file
+// the game wrote is removed, so that a replay's own writing would show.
+std::string record(ProgramRun& program, const std::string& script, const std::string& name,
+                   const std::string& arguments = "") {
+    const std::string scriptPath = program.scratch + "/" + name + ".txt";
+    const std::string path = program.scratch + "/" + name + ".vrp";
+    std::ofstream(scriptPath) << script;
+    EXPECT_EQ(program.runDev("record '" + scriptPath + "' '" + path + "' --max-ms " +
+                             std::to_string(FOREVER_MS) + " " + arguments),
+              0)
+        << program.output;
+    fs::remove(fs::path(program.directory) / "Velmora.cfg");
+    return path;
+}
+
+int replay(ProgramRun& program, const std::string& path, const std::string& arguments = "") {
+    return program.runDev("replay '" + path + "' " + arguments);
+}
+
+// The frames a replay shows are those of the run it was recorded from, and it plays to match.
+TEST(Replay, ARecordedRunPlaysBackFrameForFrameToMatch) {
+    ProgramRun program("replay-match");
+    const std::string script = gameScript();
+    ASSERT_EQ(program.run(script, "--hash-every 1"), 0) << program.output;
+    const std::vector<std::string> ran = hashLines(program);
+    const std::string path = record(program, script, "game", "--hash-every 1");
+    EXPECT_EQ(hashLines(program), ran) << "recording changed the run";
+
+    ASSERT_EQ(replay(program, path, "--hash-every 1"), 0) << program.output;
+    EXPECT_EQ(hashLines(program), ran);
+    const std::string last = ran.back().substr(ran.back().rfind(' ') + 1);
+    EXPECT_EQ(lastLine(program.output),
+              "replay: frames=" + std::to_string(ran.size()) + " hash=" + last + " match");
+    EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"))
+        << "a replay wrote the settings file";
+}
+
+// Settings the session started with come from the replay, not from the machine playing it:
+// Hard and the arrow keys, recorded, are what the replay plays with beside other settings.
+TEST(Replay, PlaysWithTheSettingsItWasRecordedWithAndLeavesTheFileAlone) {
+    ProgramRun program("replay-settings");
+    const std::vector<int> hardWithArrows = {12, 18, 19, 16, 2, 1, 1};
+    program.writeConfig(hardWithArrows);
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("Left", 600, 400).wait(2000);
+    keys.tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "hard");
+    EXPECT_EQ(takeApart(path).info.header.settings[4], 2);
+
+    const std::vector<int> easyWithLetters = {4, 5, 6, 7, 0, 0, 0};
+    program.writeConfig(easyWithLetters);
+    EXPECT_EQ(replay(program, path), 0) << program.output;
+    EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).rfind(' ')), " match");
+    EXPECT_EQ(program.configBytes(), easyWithLetters);
+}
+
+// The boss warning lasts as long as its alarm sound: the channel's end, which the mixer reports
+// from its own thread, reaches the game at the same point of the replay.
+TEST(Replay, AGameThroughTheBossWarningPlaysBackToMatch) {
+    ProgramRun program("replay-boss");
+    // Fire held, and Enter held after Play, which answers every continue prompt.
+    const std::string script =
+        "1000 down Return\n1050 up Return\n2000 down Return\n2000 down I\n"
+        "190000 down Escape\n";
+    const std::string path = record(program, script, "boss", "--trace");
+    const std::vector<std::string> traced = program.linesStartingWith("trace: ");
+    ASSERT_NE(std::find(traced.begin(), traced.end(), "trace: 11417 phase 3"), traced.end())
+        << program.output;
+    const Recording recording = takeApart(path);
+    firstOfKind(recording, REPLAY_CHANNEL_DONE);
+    ASSERT_EQ(replay(program, path, "--trace"), 0) << program.output;
+    EXPECT_EQ(program.linesStartingWith("trace: "), traced);
+    EXPECT_NE(lastLine(program.output).find(" match"), std::string::npos) << program.output;
+}
+
+TEST(Replay, TwoGamesInOneSessionPlayBackToMatch) {
+    ProgramRun program("replay-two-games");
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(2000);
+    keys.tap("Escape");  // leaves the game; released before the title looks
+    keys.wait(500).tap("Return").tap("Return", AFTER_PLAY).tap("D", 600, 400).wait(2000);
+    keys.tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "two");
+    ASSERT_EQ(replay(program, path, "--trace"), 0) << program.output;
+    int games = 0;
+    for (const std::string& line : program.linesStartingWith("trace: "))
+        games += line.find(" game-start") != std::string::npos;
+    EXPECT_EQ(games, 2) << program.output;
+    EXPECT_NE(lastLine(program.output).find(" match"), std::string::npos) << program.output;
+}
+
+// A replay changed after it was recorded parts from the game where the change comes in. A
+// changed key: firing plays a sound, so the very frame the fire key reaches can no longer be
+// the recorded one. A frame recorded otherwise: the checkpoint that holds it, or the footer for
+// the last frame.
+TEST(Replay, AReplayChangedDiffersAtTheFrameTheChangeReachesTable) {
+    ProgramRun program("replay-edited");
+    const std::string path = record(program, gameScript(), "game");
+    const Recording recording = takeApart(path);
+    ASSERT_GT(recording.info.frames, REPLAY_CHECKPOINT_FRAMES) << "the game is too short";
+    struct Edit {
+        const char* name;
+        std::function<uint32_t(Recording*)> apply;  // returns the frame that must differ
+    };
+    const Edit edits[] = {
+        {"the fire key pressed is another",
+         [](Recording* r) {
+             int slot = 0;
+             const size_t pump = pumpWith(*r, down(KEY_I), &slot);
+             r->records[pump].changes[slot] = down(KEY_J);
+             return r->framesBefore[pump] + 1;
+         }},
+        {"a checkpoint's frame",
+         [](Recording* r) {
+             r->records[firstOfKind(*r, REPLAY_CHECKPOINT)].hash ^= 1;
+             return REPLAY_CHECKPOINT_FRAMES;
+         }},
+        {"the last frame",
+         [](Recording* r) {
+             r->footer.hash ^= 1;
+             return r->info.frames;
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Recording edited = recording;
+        const uint32_t expected = edit.apply(&edited);
+        const std::string editedPath = program.scratch + "/edited.vrp";
+        writeFile(editedPath, putTogether(edited));
+        EXPECT_EQ(replay(program, editedPath), 1) << program.output;
+        const std::string last = lastLine(program.output);
+        EXPECT_EQ(last.substr(last.find(" differs")),
+                  " differs at frame " + std::to_string(expected))
+            << last;
+    }
+}
+
+std::string commandOutput(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    if (pipe) pclose(pipe);
+    return out;
+}
+
+// The moments of the frames shown, on the recorded clock.
+std::vector<uint32_t> presentTimes(const Recording& r) {
+    std::vector<uint32_t> times;
+    uint32_t clock = 0;
+    for (const ReplayRecord& record : r.records) {
+        if (record.kind == REPLAY_TICKS) clock += record.value;
+        if (record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT)
+            times.push_back(clock);
+    }
+    return times;
+}
+
+// Each frame fills the video, at 60 frames a second, from when it was shown until the next,
+// and the last is shown once; the picture is the window's, 640x480.
+TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
+    ProgramRun program("replay-video");
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(1000);
+    keys.tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "short");
+    const std::string video = program.scratch + "/short.mp4";
+
+    ASSERT_EQ(program.runDev("replay '" + path + "' --video '" + video + "'", "PATH=/nonexistent"),
+              2);
+    EXPECT_EQ(program.output,
+              "replay: --video needs the ffmpeg program: install the Debian package ffmpeg "
+              "(apt-get install ffmpeg)\n");
+    EXPECT_FALSE(fs::exists(video));
+    if (system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+
+    ASSERT_EQ(replay(program, path, "--video '" + video + "'"), 0) << program.output;
+    const std::vector<uint32_t> times = presentTimes(takeApart(path));
+    const uint32_t expected = (uint64_t(times.back() - times.front()) * 60 + 500) / 1000 + 1;
+    EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                            "stream=width,height,nb_read_frames -of csv=p=0 '" +
+                            video + "'"),
+              "640,480," + std::to_string(expected) + "\n");
+}
+
+// Every damaged replay is refused with one line naming the file, before anything else
+// happens; the real game, with no display, would otherwise end with 1 for the window it could
+// not open. A replay that stops short, as an interrupted recording does, plays up to there.
+struct Damage {
+    const char* name;
+    std::function<std::vector<uint8_t>(Recording)> make;
+    const char* says;  // after the file's name; for a replay that plays, after "incomplete: "
+    bool plays = false;
+};
+
+std::vector<uint8_t> text(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<Damage> damages() {
+    return {
+        {"not_a_replay", [](Recording) { return text("Velmora.cfg\n"); }, "is not a replay"},
+        {"empty", [](Recording) { return text(""); }, "is cut short in the header"},
+        {"cut_in_header",
+         [](Recording r) { return std::vector<uint8_t>(r.bytes.begin(), r.bytes.begin() + 20); },
+         "is cut short in the header"},
+        {"other_version",
+         [](Recording r) {
+             r.bytes[REPLAY_MAGIC_SIZE] = 2;
+             return r.bytes;
+         },
+         "is a replay of format version 2; this game plays version 1"},
+        {"other_game",
+         [](Recording r) {
+             r.bytes[REPLAY_MAGIC_SIZE + 4] ^= 1;
+             return r.bytes;
+         },
+         "was recorded with another game (its content differs)"},
+        {"settings_out_of_range",
+         [](Recording r) {
+             r.info.header.settings[4] = 3;
+             return putTogether(r);
+         },
+         "has settings out of range"},
+        {"cut_in_body",
+         [](Recording r) {
+             r.records.resize(r.records.size() / 2);
+             return putTogether(r.info.header, r.records, nullptr);
+         },
+         "is cut short in the body", true},
+        {"cut_in_a_record",
+         [](Recording r) {
+             r.records.resize(firstOfKind(r, REPLAY_CHECKPOINT) + 1);
+             std::vector<uint8_t> cut = putTogether(r.info.header, r.records, nullptr);
+             cut.resize(cut.size() - 3);
+             return cut;
+         },
+         "is cut short in the body", true},
+        {"cut_in_footer",
+         [](Recording r) {
+             r.bytes.resize(r.bytes.size() - 4);
+             return r.bytes;
+         },
+         "is cut short in the footer", true},
+        {"longer_than_footer",
+         [](Recording r) {
+             ReplayRecord present;
+             present.kind = REPLAY_PRESENT;
+             r.records.push_back(present);
+             return putTogether(r);
+         },
+         "has more frames"},
+        {"shorter_than_footer",
+         [](Recording r) {
+             ++r.footer.value;
+             return putTogether(r);
+         },
+         "has fewer frames"},
+        {"bytes_after_footer",
+         [](Recording r) {
+             r.bytes.push_back(REPLAY_PRESENT);
+             return r.bytes;
+         },
+         "has bytes after its footer"},
+        {"unknown_record",
+         [](Recording r) {
+             std::vector<uint8_t> bytes = putTogether(r);
+             bytes.insert(bytes.begin() + REPLAY_HEADER_SIZE, 0x40);
+             return bytes;
+         },
+         "has an unknown record (kind 64) at byte"},
+        {"key_out_of_range",
+         [](Recording r) {
+             int slot = 0;
+             r.records[pumpWith(r, down(KEY_I), &slot)].changes[slot] = down(KEY_COUNT);
+             return putTogether(r);
+         },
+         "has a key out of range at byte"},
+        {"request_out_of_range",
+         [](Recording r) {
+             r.records[firstOfKind(r, REPLAY_PUMP)].value = 8;
+             return putTogether(r);
+         },
+         "has a request out of range at byte"},
+        {"channel_out_of_range",
+         [](Recording r) {
+             ReplayRecord done;
+             done.kind = REPLAY_CHANNEL_DONE;
+             done.value = REPLAY_CHANNELS;
+             r.records.insert(r.records.begin() + 3, done);
+             return putTogether(r);
+         },
+         "has a channel out of range at byte"},
+        {"mixer_answer_out_of_range",
+         [](Recording r) {
+             r.records[firstMixerCall(r, MIX_PLAY_CHUNK)].answer = REPLAY_CHANNELS;
+             return putTogether(r);
+         },
+         "has a mixer answer out of range at byte"},
+        {"unknown_mixer_call",
+         [](Recording r) {
+             r.records[firstMixerCall(r, MIX_PLAY_CHUNK)].call = MIX_CALL_COUNT;
+             return putTogether(r);
+         },
+         "has an unknown mixer call at byte"},
+        {"number_in_a_longer_form",
+         [](Recording r) {
+             std::vector<uint8_t> bytes = putTogether(r.info.header, {}, nullptr);
+             const uint8_t ticksOfZero[] = {REPLAY_TICKS, 0x80, 0x00};
+             bytes.insert(bytes.end(), ticksOfZero, ticksOfZero + sizeof ticksOfZero);
+             return bytes;
+         },
+         "has a number out of range at byte"},
+        {"checkpoint_out_of_place",
+         [](Recording r) {
+             r.records[firstOfKind(r, REPLAY_PRESENT)].kind = REPLAY_CHECKPOINT;
+             return putTogether(r);
+         },
+         "has a checkpoint out of place at byte"},
+    };
+}
+
+TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndStatus2Table) {
+    ProgramRun program("replay-damaged");
+    const std::string path = record(program, gameScript(), "game");
+    const Recording recording = takeApart(path);
+    ASSERT_EQ(recording.bytes, putTogether(recording)) << "the test's writing is not the game's";
+
+    struct Named {
+        std::string path, says;
+        bool plays;
+    };
+    std::vector<Named> files;
+    for (const Damage& damage : damages()) {
+        const std::string file = program.scratch + "/" + damage.name + ".vrp";
+        writeFile(file, damage.make(recording));
+        files.push_back({file, damage.says, damage.plays});
+    }
+    const std::string directory = program.scratch + "/a_directory.vrp";
+    fs::create_directory(directory);
+    const std::string large = program.scratch + "/too_large.vrp";
+    writeFile(large, recording.bytes);
+    fs::resize_file(large, REPLAY_MAX_BYTES + 1);
+    files.push_back(
+        {program.scratch + "/missing.vrp", "cannot be read: No such file or directory", false});
+    files.push_back({directory, "is not a regular file", false});
+    files.push_back({large, "is larger than any replay (256 MiB)", false});
+
+    for (const Named& file : files) {
+        SCOPED_TRACE(file.path);
+        EXPECT_EQ(replay(program, file.path), 2) << program.output;
+        if (file.plays) {
+            EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).find(" incomplete")),
+                      " incomplete: " + file.path + " " + file.says);
+            EXPECT_EQ(program.linesStartingWith("replay: ").size(), 1u) << program.output;
+            EXPECT_NE(program.output.find("Bleh 5"), std::string::npos) << "nothing played";
+        } else {
+            EXPECT_EQ(program.output.rfind("velmora-dev: " + file.path + " " + file.says, 0), 0u)
+                << program.output;
+            EXPECT_EQ(program.output.find('\n'), program.output.size() - 1) << program.output;
+            EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                                      "--replay '" + file.path + "'"),
+                      2)
+                << program.output;
+            EXPECT_EQ(program.output.rfind("velmora: " + file.path + " " + file.says, 0), 0u)
+                << program.output;
+            EXPECT_EQ(program.output.find('\n'), program.output.size() - 1) << program.output;
+        }
+        EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
+    }
+}
+
+// A recording whose disk fills keeps what it wrote before: a replay cut short, which plays
+// the very frames of the start of the run and says it is incomplete.
+TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
+    ProgramRun program("replay-disk-full");
+    const std::string script = gameScript();
+    ASSERT_EQ(program.run(script, "--hash-every 1"), 0) << program.output;
+    const std::vector<std::string> ran = hashLines(program);
+    constexpr long FULL_AT = 6000;
+    program.fileSizeLimit = FULL_AT;
+    const std::string path = record(program, script, "full");
+    program.fileSizeLimit = -1;
+    EXPECT_EQ(program.linesStartingWith("The recording in " + path + " stopped early: ").size(), 1u)
+        << program.output;
+    EXPECT_LE(fs::file_size(path), size_t(FULL_AT));
+
+    EXPECT_EQ(replay(program, path, "--hash-every 1"), 2) << program.output;
+    const std::vector<std::string> played = hashLines(program);
+    ASSERT_FALSE(played.empty());
+    ASSERT_LT(played.size(), ran.size());
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), ran.begin()));
+    EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).find(" incomplete")),
+              " incomplete: " + path + " is cut short in the body");
+}
+
+// A recording that cannot be written is refused before the game starts: no window, no
+// settings file. A pipe that nobody reads is refused rather than waited for.
+TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
+    ProgramRun program("replay-unwritable");
+    struct Case {
+        std::string path, says;
+    };
+    const std::string pipe = program.scratch + "/nobody_reads";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const Case& c : {Case{program.scratch + "/no/such/dir.vrp",
+                               "cannot be written: No such file or directory"},
+                          Case{program.scratch, "cannot be written: Is a directory"},
+                          Case{pipe, "cannot be written: No such device or address"},
+                          Case{"/dev/full", "cannot be written: No space left on device"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                                  "--record '" + c.path + "'"),
+                  2);
+        EXPECT_EQ(program.output, "velmora: " + c.path + " " + c.says + "\n");
+        EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
+    }
+}
+
+}  // namespace
