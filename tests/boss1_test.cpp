@@ -10,6 +10,25 @@ namespace {
 constexpr Fixed HOME_X = 160 * 256;
 constexpr Fixed HOME_Y = 46 * 256;
 constexpr int CAP = 2000;  // frames: far more than any stage of the fight needs
+constexpr int BODY_HALF_W = 56;
+constexpr int BODY_HALF_H = 46;
+
+// Rows of the joint table: the pivot in the part's image, the joint point in the body's.
+struct JointRow {
+    int pivotX, pivotY, jointX, jointY;
+};
+constexpr JointRow LEFT_ARM = {11, 4, 38, 22};
+constexpr JointRow RIGHT_ARM_FIRST = {11, 8, 74, 22};
+constexpr JointRow LEFT_STUMP = {22, 8, 38, 23};
+constexpr JointRow RIGHT_ARM = {24, 22, 73, 23};
+
+// The sway of the first two patterns at the frame counter t: the step of x and the tilt.
+Fixed swayStep(int t) {
+    return -(fixcos(t / 2) / 2);
+}
+int tiltAt(int t) {
+    return fixmul(12, fixcos(t / 2 - 64));
+}
 
 class Boss1Test : public BossTest {
 protected:
@@ -60,6 +79,21 @@ protected:
         return count;
     }
     bool home() { return toPixels(boss().x) == 160 && toPixels(boss().y) == 46; }
+    // The row's joint point on the body where the boss stands, turned with the body about its
+    // centre.
+    Rect turnedJoint(const JointRow& row) {
+        const int cx = toPixels(boss().x), cy = toPixels(boss().y);
+        Rect p = {};
+        rotate(cx - BODY_HALF_W + row.jointX, cy - BODY_HALF_H + row.jointY, cx, cy, boss().angle,
+               &p);
+        return p;
+    }
+    // The point (dx, dy) from a joint point, turned about it with the body.
+    Rect fromJoint(const Rect& joint, int dx, int dy) {
+        Rect p = {};
+        rotate(joint.x + dx, joint.y + dy, joint.x, joint.y, boss().angle, &p);
+        return p;
+    }
 
     std::vector<Enemy*> enemiesWithImage(int imageId) {
         std::vector<Enemy*> found;
@@ -130,19 +164,95 @@ TEST_F(Boss1Test, FightStartsWithTwoShadowEscortsAndAFanEightFramesLater) {
     }
 }
 
+// Every fan leaves the muzzle 89 px below the left arm's joint, all turned with the tilt, which
+// is 0 about clocks 0 and 256, most to the left (positive) about 128 and to the right about 384.
 TEST_F(Boss1Test, FansAlternateWideAndNarrow) {
     const struct {
-        int clock;  // before the frame; the tilt is 0 around both
+        int clock;  // before the frame
         std::vector<int> headings;
-    } cases[] = {{7, {96, 64, 32}}, {255, {80, 48}}, {3, {}}};
+        int tiltSign;
+    } cases[] = {{7, {96, 64, 32}, 0},   {255, {80, 48}, 0},     {3, {}, 0},
+                 {127, {80, 48}, 1},     {135, {96, 64, 32}, 1}, {383, {80, 48}, -1},
+                 {391, {96, 64, 32}, -1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clock " << c.clock);
         pool().clear();
         fightingAtHome(0, 1900);
         boss().setInternal(0, c.clock);
         frame();
-        EXPECT_EQ(boss().angle, 0);
-        ASSERT_EQ(pool().bulletCount, static_cast<int>(c.headings.size())) << c.clock;
-        for (size_t i = 0; i < c.headings.size(); ++i) expectHeading(pool().data[i], c.headings[i]);
+        const int tilt = tiltAt(c.clock);
+        EXPECT_EQ(boss().angle, tilt);
+        EXPECT_EQ((tilt > 0) - (tilt < 0), c.tiltSign);
+        EXPECT_EQ(boss().x, HOME_X + swayStep(c.clock));
+        const Rect muzzle = fromJoint(turnedJoint(LEFT_ARM), 0, 89);
+        ASSERT_EQ(pool().bulletCount, static_cast<int>(c.headings.size()));
+        for (size_t i = 0; i < c.headings.size(); ++i) {
+            const Bullet& b = pool().data[i];
+            expectHeading(b, c.headings[i] - tilt);
+            EXPECT_EQ(b.x, toFixed(muzzle.x)) << i;
+            EXPECT_EQ(b.y, toFixed(muzzle.y)) << i;
+        }
+    }
+}
+
+// The armed right arm fires from its image's centre, turned about its joint with the tilt, and
+// every stream turns with it.
+TEST_F(Boss1Test, TiltedStreamsLeaveTheArmsTurnedCentre) {
+    for (const int clock : {131, 383}) {
+        SCOPED_TRACE(testing::Message() << "clock " << clock);
+        pool().clear();
+        G_boss1Streams = BOSS1_STREAMS_AT_START;
+        fightingAtHome(1, 1600);
+        boss().setInternal(0, clock);
+        frame();
+        const int tilt = tiltAt(clock);
+        ASSERT_NE(tilt, 0);
+        EXPECT_EQ(boss().angle, tilt);
+        EXPECT_EQ(boss().x, HOME_X + swayStep(clock));
+        const Rect muzzle =
+            fromJoint(turnedJoint(RIGHT_ARM), 39 - RIGHT_ARM.pivotX, 39 - RIGHT_ARM.pivotY);
+        ASSERT_EQ(pool().bulletCount, 8) << "streams 1 and 2 fire";
+        for (int i = 0; i < 8; ++i) {
+            const Bullet& b = pool().data[i];
+            const int stream = 1 + i / 4;
+            expectHeading(b, 6 * stream + 16 + 21 * (i % 4) - tilt);
+            EXPECT_EQ(b.x, toFixed(muzzle.x)) << i;
+            EXPECT_EQ(b.y, toFixed(muzzle.y)) << i;
+        }
+    }
+}
+
+// Each part's pivot is queued on its joint point turned about the body's centre, and the part
+// and the body turn with the tilt.
+TEST_F(Boss1Test, TiltedBodyHangsItsPartsFromTurnedJoints) {
+    const struct {
+        int pattern;
+        int HP;
+        int clock;
+        JointRow parts[2];  // in queue order, after the body
+    } cases[] = {{0, 1900, 135, {RIGHT_ARM_FIRST, LEFT_ARM}},
+                 {0, 1900, 391, {RIGHT_ARM_FIRST, LEFT_ARM}},
+                 {1, 1600, 135, {LEFT_STUMP, RIGHT_ARM}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " clock " << c.clock);
+        fightingAtHome(c.pattern, c.HP);
+        boss().setInternal(0, c.clock);
+        boss().angle = tiltAt(c.clock - 1);
+        boss().handle();
+        const int tilt = tiltAt(c.clock);
+        ASSERT_NE(tilt, 0);
+        ASSERT_EQ(DC->count, 3);
+        EXPECT_EQ(DC->candidates[0].angle, tiltAt(c.clock - 1)) << "queued before the sway";
+        for (int i = 0; i < 2; ++i) {
+            const DrawingCandidate& part = DC->candidates[1 + i];
+            const Rect joint = turnedJoint(c.parts[i]);
+            EXPECT_EQ(part.pos.x, joint.x) << i;
+            EXPECT_EQ(part.pos.y, joint.y) << i;
+            EXPECT_EQ(part.centre.x, c.parts[i].pivotX) << i;
+            EXPECT_EQ(part.centre.y, c.parts[i].pivotY) << i;
+            EXPECT_EQ(part.angle, tilt) << i;
+        }
+        DC->count = 0;
     }
 }
 
@@ -242,15 +352,19 @@ struct HitCase {
     int damage;
     int result;
     int score;
+    int tilt = 0;
 };
 
 class Boss1Hit : public Boss1Test, public ::testing::WithParamInterface<HitCase> {};
 
 // At the middle and untilted: the left arm's box is x 131-150, y 18-107; the right arm's
-// x 153-232, y 1-80; the body's x 104-216, y 0-92.
+// x 153-232, y 1-80; the body's x 104-216, y 0-92. Tilted by 12 the arms swing about their
+// joint points (142, 22) and (177, 23): the left arm's box spans about x 130-174, the right
+// arm's x 148-246; tilted by -12 the left arm's spans about x 110-154.
 TEST_P(Boss1Hit, WeakPartTakesDoubleFromOnePolarity) {
     const HitCase& c = GetParam();
     fightingAtHome(c.pattern, 1900);
+    boss().angle = c.tilt;
     Bullet shot;
     shot.activate(c.x, c.y, 0, 0, IMAGE_ENEMY_BULLET_1_LIGHT, c.polarity, false, 0);
     EXPECT_EQ(boss().ccb[c.pattern](&boss(), &shot, c.damage), c.result) << c.what;
@@ -272,7 +386,14 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"body, shadow", 2, toFixed(200), toFixed(50), SHADOW, 1, 2, 40},
         HitCase{"body, light", 2, toFixed(200), toFixed(50), LIGHT, 1, 1, 20},
         HitCase{"body's right edge", 2, toFixed(216), toFixed(50), LIGHT, 1, 1, 20},
-        HitCase{"past the body's edge", 2, toFixed(216) + 1, toFixed(50), LIGHT, 1, 0, 0}));
+        HitCase{"past the body's edge", 2, toFixed(216) + 1, toFixed(50), LIGHT, 1, 0, 0},
+        HitCase{"left arm tilted right", 0, toFixed(170), toFixed(60), SHADOW, 1, 2, 40, 12},
+        HitCase{"left arm tilted left", 0, toFixed(115), toFixed(60), SHADOW, 1, 2, 40, -12},
+        HitCase{"away from the tilted left arm", 0, toFixed(115), toFixed(60), SHADOW, 1, 0, 0, 12},
+        HitCase{"right arm tilted right", 1, toFixed(240), toFixed(30), LIGHT, 1, 2, 40, 12},
+        HitCase{"away from the tilted right arm", 1, toFixed(240), toFixed(30), LIGHT, 1, 0, 0,
+                -12},
+        HitCase{"tilted body, unturned box", 2, toFixed(216), toFixed(0), LIGHT, 1, 1, 20, 12}));
 
 TEST_F(Boss1Test, LastPatternThrowsGrenadesPausesThenFiresHomingBullets) {
     fightingAtHome(2, 1200);
@@ -338,6 +459,19 @@ TEST_F(Boss1Test, FragmentsAimAtTheWeakPart) {
         fragment.y = toFixed(c.y);
         EXPECT_EQ(boss().getDistance(&fragment), 100 * 100) << c.pattern;
         EXPECT_EQ(boss().getAngle(&fragment), c.angle) << c.pattern;
+    }
+    // Tilted, the point turns with the body: the fragment waits 100 pixels below it.
+    for (const int pattern : {0, 1}) {
+        fightingAtHome(pattern, 1900);
+        boss().active = true;
+        boss().angle = 12;
+        const Rect point =
+            pattern == 0 ? fromJoint(turnedJoint(LEFT_ARM), 0, 44) : turnedJoint(RIGHT_ARM);
+        PowerFragment fragment;
+        fragment.x = toFixed(point.x);
+        fragment.y = toFixed(point.y + 100);
+        EXPECT_EQ(boss().getDistance(&fragment), 100 * 100) << "tilted, pattern " << pattern;
+        EXPECT_EQ(boss().getAngle(&fragment), 192) << "tilted, pattern " << pattern;
     }
 }
 

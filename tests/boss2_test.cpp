@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <ostream>
 #include <vector>
@@ -231,18 +232,28 @@ TEST_F(Boss2Test, TheFightOpensWithAFullStripOfTheFifthBarsColour) {
     for (int y = 0; y < 239; ++y) ASSERT_EQ(at(317, y), 0x03E0) << y;
 }
 
-// The first fight frame swings the boss right of the middle, slowly.
+// The first fight frame swings the boss right of the middle, slowly: the sway's phase counts
+// fight frames from 0, and a quarter of it is the angle, so the boss is furthest right at
+// phase 256 and furthest left at 768.
 TEST_F(Boss2Test, SwaysEighteenPixelsEitherSideOfTheMiddle) {
     enterFight();
     Fixed least = INT_MAX, most = INT_MIN;
+    int firstRight = -1, firstLeft = -1;
     for (int i = 0; i < 1024; ++i) {
         frame();
+        if (i == 0) {
+            EXPECT_EQ(boss().x, toFixed(160));
+        }
+        if (firstRight < 0 && boss().x == toFixed(160 + 18)) firstRight = i;
+        if (firstLeft < 0 && boss().x == toFixed(160 - 18)) firstLeft = i;
         least = std::min(least, boss().x);
         most = std::max(most, boss().x);
         pool().clear();
     }
     EXPECT_EQ(least, toFixed(160 - 18));
     EXPECT_EQ(most, toFixed(160 + 18));
+    EXPECT_EQ(firstRight, 256);
+    EXPECT_EQ(firstLeft, 768);
 }
 
 // Step 0 brings only the shoulder shots: one every 10 frames, light from the left shoulder,
@@ -251,8 +262,10 @@ TEST_F(Boss2Test, TheWaitAtTheStartOfTheCycleBringsOnlyShoulderShots) {
     enterFight();
     int frameCount = 0;
     int light = 0, shadow = 0;
+    constexpr unsigned SEED = 11;
     for (int i = 0; reg(STEP) == 0; ++i) {
         const int before = pool().bulletCount;
+        std::srand(SEED);
         frame();
         ++frameCount;
         const int fired = pool().bulletCount - before;
@@ -266,6 +279,14 @@ TEST_F(Boss2Test, TheWaitAtTheStartOfTheCycleBringsOnlyShoulderShots) {
         const double aim =
             std::atan2(toFixed(SHIP_Y) - b.y, toFixed(SHIP_X) - b.x) * 128.0 / std::numbers::pi;
         EXPECT_LE(std::abs(turnBetween(static_cast<int>(aim), course(b))), 18);
+        // Exactly: from the ship towards the shoulder, turned round, plus a seeded spread.
+        std::srand(SEED);
+        const int spread = std::rand() % 32 - 16;
+        Bullet expected;
+        expected.activate(b.x, b.y, Level::p->angleToXY(b.x, b.y) + 128 + spread, 192,
+                          IMAGE_ENEMY_BULLET_0_LIGHT, b.polarity, true, 0);
+        EXPECT_EQ(b.dx, expected.dx);
+        EXPECT_EQ(b.dy, expected.dy);
         (left ? light : shadow) += 1;
         pool().clear();
     }
@@ -351,12 +372,25 @@ TEST_F(Boss2Test, ClawVolleysComeFromTheLeftForearmThenTheRight) {
         int aim;
     };
     const Pass passes[] = {{0, LIGHT, 35}, {156, SHADOW, 92}};
+    // The claw tips in the left forearm's image; the right one's are mirrored.
+    const int tips[6][2] = {{45, 37}, {48, 31}, {52, 26}, {55, 19}, {56, 12}, {54, 7}};
+    constexpr unsigned SEED = 7;
     enterFight();
     runToStep(4);
     for (const Pass& pass : passes) {
+        SCOPED_TRACE(testing::Message() << "aim " << pass.aim);
         frames(pass.skip);
         pool().clear();
-        const std::vector<Bullet> volley = firedBy(5);
+        std::vector<Bullet> volley;
+        bool afterShoulderShot = false;
+        for (int i = 0; i < 5; ++i) {
+            const int before = pool().bulletCount;
+            std::srand(SEED);
+            frame();
+            const size_t had = volley.size();
+            collectAttacks(before, &volley);
+            if (volley.size() > had) afterShoulderShot = G_gpTimer % 10 == 0;
+        }
         ASSERT_EQ(volley.size(), 6u);
         for (const Bullet& b : volley) {
             EXPECT_EQ(b.polarity, pass.polarity);
@@ -365,6 +399,25 @@ TEST_F(Boss2Test, ClawVolleysComeFromTheLeftForearmThenTheRight) {
             EXPECT_GE(speed, 191);
             EXPECT_LE(speed, 384);
             EXPECT_EQ(b.x < boss().x, pass.polarity == LIGHT);
+        }
+        // A seeded rand(): the shoulder shot draws first on its frames, then each tip its
+        // speed and then its spread.
+        Enemy& forearm = part(LEFT_FORE + (pass.polarity == SHADOW ? 1 : 0));
+        std::srand(SEED);
+        if (afterShoulderShot) std::rand();
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const int speed = std::rand() % 192 + 192;
+            const int angle = pass.aim + std::rand() % 32 - 16;
+            const int tipX = pass.polarity == LIGHT ? tips[k][0] : 63 - tips[k][0];
+            Bullet expected;
+            expected.activate(forearm.getx() - 63 * 256 / 2 + toFixed(tipX),
+                              forearm.gety() - 85 * 256 / 2 + toFixed(tips[k][1]), angle, speed,
+                              IMAGE_ENEMY_BULLET_0_LIGHT, pass.polarity, true, 0);
+            EXPECT_EQ(volley[k].x, expected.x);
+            EXPECT_EQ(volley[k].y, expected.y);
+            EXPECT_EQ(volley[k].dx, expected.dx);
+            EXPECT_EQ(volley[k].dy, expected.dy);
         }
     }
 }

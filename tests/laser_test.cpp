@@ -56,6 +56,15 @@ TEST_F(LaserTest, StartsOnTheEdgeOfItsEnemyAndGrowsToFullLength) {
     EXPECT_EQ(v.h, 324);
     frames(10);
     EXPECT_EQ(laser.getAmplitude(), 324);
+    // It grows while at most 319 pixels long, whatever length a cut has left it at.
+    struct Cut {
+        int length, next;
+    };
+    for (const Cut& c : {Cut{319, 325}, Cut{320, 320}, Cut{313, 319}}) {
+        laser.setAmplitude(c.length);
+        frames(1);
+        EXPECT_EQ(laser.getAmplitude(), c.next) << "cut at " << c.length;
+    }
 }
 
 TEST_F(LaserTest, SidesAreTheEndsOfASegmentAcrossTheStart) {

@@ -18,11 +18,12 @@ Fixed px(double pixels) {
 class ChapterOneTest : public PatternTest {
 protected:
     // The laser attached to the enemy, if any.
-    bool laserOn(Enemy& e) {
+    const Laser* laserOf(Enemy& e) {
         for (const Laser& laser : pool().lasers)
-            if (laser.active && laser.origin == &e) return true;
-        return false;
+            if (laser.active && laser.origin == &e) return &laser;
+        return nullptr;
     }
+    bool laserOn(Enemy& e) { return laserOf(e) != nullptr; }
 };
 
 TEST_F(ChapterOneTest, OddFramesLeaveEvenFramePatternsAsTheyWere) {
@@ -173,6 +174,10 @@ TEST_F(ChapterOneTest, BobbingShipsDriftToTheCentreThenAway) {
         frames(2 * 98);
         EXPECT_EQ(e.internal[0], 99);
         EXPECT_EQ(e.rawx(), toFixed(c.x) + 99 * c.towards);
+        // Past a quarter turn the cosine is negative and the ship still only falls.
+        Fixed fallen = 0;
+        for (int k = 0; k < 99; ++k) fallen += 3 * std::abs(fixcos(k));
+        EXPECT_EQ(e.rawy(), toFixed(-20) + fallen);
         frames(2);
         EXPECT_EQ(e.rawx(), toFixed(c.x) + 99 * c.towards - 2 * c.towards);
         EXPECT_EQ(shots(), 0);
@@ -181,21 +186,31 @@ TEST_F(ChapterOneTest, BobbingShipsDriftToTheCentreThenAway) {
 }
 
 TEST_F(ChapterOneTest, DivingShipAimsAStreamThenLeavesUpwardsByTheNearerSide) {
-    Enemy& e = spawn(PATTERN_1_DIVE_AND_AIM, 100, -20, IMAGE_ENEMY_SHIP_2_LIGHT);
-    frames(2 * 35);
-    EXPECT_EQ(e.rawy(), toFixed(50));
-    EXPECT_EQ(e.rotation, 0);
-    const auto fired = volleys(2 * 130);
-    std::vector<Volley> expected;
-    for (int k = 68; k <= 100; k += 4) expected.push_back({2 * k, 1});
-    EXPECT_EQ(fired, expected);
-    const int aim = e.angleToEntity(Level::p);
-    expectShot(shot(0), toFixed(100), toFixed(50), aim, 512, IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
-    EXPECT_EQ(e.rotation, 63 - aim);
-    const Fixed x = e.rawx(), y = e.rawy();
-    frames(2);
-    EXPECT_EQ(e.rawx(), x - 256);
-    EXPECT_EQ(e.rawy(), y - 256);
+    struct Case {
+        int x;
+        int side;
+    };
+    for (const Case& c : {Case{100, -1}, Case{220, 1}}) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x);
+        Level::waveTimer = 0;
+        pool().clear();
+        Enemy& e = spawn(PATTERN_1_DIVE_AND_AIM, c.x, -20, IMAGE_ENEMY_SHIP_2_LIGHT);
+        frames(2 * 35);
+        EXPECT_EQ(e.rawy(), toFixed(50));
+        EXPECT_EQ(e.rotation, 0);
+        const auto fired = volleys(2 * 130);
+        std::vector<Volley> expected;
+        for (int k = 68; k <= 100; k += 4) expected.push_back({2 * k, 1});
+        EXPECT_EQ(fired, expected);
+        const int aim = e.angleToEntity(Level::p);
+        expectShot(shot(0), toFixed(c.x), toFixed(50), aim, 512, IMAGE_ENEMY_BULLET_1_LIGHT, LIGHT);
+        EXPECT_EQ(e.rotation, 63 - aim);
+        const Fixed x = e.rawx(), y = e.rawy();
+        frames(2);
+        EXPECT_EQ(e.rawx(), x + c.side * 256);
+        EXPECT_EQ(e.rawy(), y - 256);
+        e.deactivate();
+    }
 }
 
 TEST_F(ChapterOneTest, DiagonalDiveFiresDownEveryFourthFrame) {
@@ -219,7 +234,11 @@ TEST_F(ChapterOneTest, WeaveFiresDownOnlyNearTheEndsOfItsSwing) {
     frames(2 * 32);
     EXPECT_EQ(even.rawx(), toFixed(160) + 80 * fixcos(32 - 64));
     EXPECT_EQ(odd.rawx() - toFixed(160), -(even.rawx() - toFixed(160)));
-    frames(2 * 95);
+    // 80 px times the sine passes 70 px at steps 44 to 84 of the swing (step n on frame
+    // 2n + 2); of those, the frames that are multiples of 8 fire, both ships at once.
+    std::vector<Volley> expected;
+    for (int f = 96; f <= 168; f += 8) expected.push_back({f, 2});
+    EXPECT_EQ(volleys(2 * 95), expected);
     ASSERT_GT(shots(), 0);
     for (int i = 0; i < shots(); ++i) {
         SCOPED_TRACE(i);
@@ -240,13 +259,16 @@ TEST_F(ChapterOneTest, CirclerFiresOncePerTurnAndLeavesFromWhereItStarted) {
     struct Case {
         int waveIndex;
         std::vector<int> steps;
+        int x;
+        int side;  // the side it leaves by
     };
-    const Case cases[] = {{1, {77, 205, 333}}, {2, {141, 269, 397}}};
+    const Case cases[] = {
+        {1, {77, 205, 333}, 100, -1}, {2, {141, 269, 397}, 100, -1}, {1, {77, 205, 333}, 220, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex);
+        SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex << " x " << c.x);
         Level::waveTimer = 0;
         pool().clear();
-        Enemy& e = spawn(PATTERN_1_CIRCLER, 100, -20, IMAGE_ENEMY_SHIP_0_LIGHT, c.waveIndex);
+        Enemy& e = spawn(PATTERN_1_CIRCLER, c.x, -20, IMAGE_ENEMY_SHIP_0_LIGHT, c.waveIndex);
         std::vector<int> steps;
         Fixed circleX = 0, circleY = 0;
         for (int i = 0; i < 2 * 470; ++i) {
@@ -264,11 +286,11 @@ TEST_F(ChapterOneTest, CirclerFiresOncePerTurnAndLeavesFromWhereItStarted) {
             }
         }
         EXPECT_EQ(steps, c.steps);
-        EXPECT_EQ(circleX, toFixed(100));
+        EXPECT_EQ(circleX, toFixed(c.x));
         EXPECT_EQ(circleY, toFixed(-20) + 45 * px(2));
         expectHeading(shot(0), shot(0).angleToEntity(Level::p), 512);
         EXPECT_EQ(shot(0).img, image_entries[IMAGE_ENEMY_BULLET_0_LIGHT]);
-        EXPECT_EQ(e.rawx(), toFixed(100) - 9 * px(2));  // leaving by the left
+        EXPECT_EQ(e.rawx(), toFixed(c.x) + c.side * 9 * px(2));
         e.deactivate();
     }
 }
@@ -294,10 +316,12 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
         int laneDirection;  // the volley direction that points straight down
         int wobble;
         int leaving;
+        int volleyFirst;  // the direction of the volley's first three lanes
+        int walk;         // the way the burst's launch point moves from burst to burst
     };
     const Case cases[] = {
-        {PATTERN_1_TURRET_LEFT, IMAGE_ENEMY_SHIP_3_SHADOW, SHADOW, 128, 3, 16, -1},
-        {PATTERN_1_TURRET_RIGHT, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 64, 1, -16, 1},
+        {PATTERN_1_TURRET_LEFT, IMAGE_ENEMY_SHIP_3_SHADOW, SHADOW, 128, 3, 16, -1, 16, 1},
+        {PATTERN_1_TURRET_RIGHT, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 64, 1, -16, 1, 48, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "callback " << c.callback);
@@ -315,6 +339,17 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
                        toFixed(30 + SHIP_3_SIZE / 2), DOWN, 512, IMAGE_ENEMY_BULLET_2_LIGHT,
                        c.polarity);
         }
+        // Every lane of the volley, the lanes 6 px apart across each direction.
+        for (int k = 0; k < 5; ++k) {
+            const int d = c.volleyFirst + 16 * k;
+            for (int j = 0; j < 3; ++j) {
+                SCOPED_TRACE(testing::Message() << "direction " << d << " lane " << j);
+                expectShot(shot(3 * k + j),
+                           toFixed(80) + fixcos(d) * SHIP_3_SIZE / 2 - 6 * (j - 1) * fixcos(d - 64),
+                           toFixed(30) + fixcos(d - 64) * SHIP_3_SIZE / 2 + 6 * (j - 1) * fixcos(d),
+                           d, 512, IMAGE_ENEMY_BULLET_2_LIGHT, c.polarity);
+            }
+        }
         // The bursts speed up from 320 to 832.
         const int firstBurst = 30;
         const int lastBurst = 30 + 8 * 4;
@@ -324,6 +359,18 @@ TEST_F(ChapterOneTest, TurretTwinsFireVolleysAndBurstsThenLeave) {
                    IMAGE_ENEMY_BULLET_0_LIGHT, c.polarity);
         expectHeading(shot(lastBurst + 3), firstAngle + 24, 832);
         EXPECT_NE(shot(lastBurst).x, shot(firstBurst).x);
+        // Burst n (3 to 11) leaves from the hull 8(n - 3) units along from its angle.
+        for (int n = 3; n <= 11; ++n) {
+            for (int k = 0; k < 4; ++k) {
+                SCOPED_TRACE(testing::Message() << "burst " << n << " bullet " << k);
+                const int angle = firstAngle + 8 * k;
+                const int q = angle + c.walk * (8 * n - 24);
+                expectShot(shot(firstBurst + 4 * (n - 3) + k),
+                           toFixed(80) + fixcos(q) * SHIP_3_SIZE / 2,
+                           toFixed(30) + fixcos(q - 64) * SHIP_3_SIZE / 2, angle, (n + 2) * 64,
+                           IMAGE_ENEMY_BULLET_0_LIGHT, c.polarity);
+            }
+        }
         EXPECT_EQ(e.rotation, fixcos(Level::waveTimer) / 16 + c.wobble);
         EXPECT_EQ(e.rawx(), toFixed(80) + c.leaving * (600 - 531) * px(0.5));
         e.deactivate();
@@ -355,11 +402,14 @@ TEST_F(ChapterOneTest, SwoopFiresDownNearTheTopThenSlidesAwayByPolarity) {
     for (const bool polarity : {LIGHT, SHADOW}) {
         SCOPED_TRACE(testing::Message() << "polarity " << polarity);
         pool().clear();
+        Level::waveTimer = 0;
         const int side = polarity ? -1 : 1;
         Enemy& e = spawn(PATTERN_1_SWOOP, 160, -20, IMAGE_ENEMY_SHIP_2_LIGHT, 0, polarity, 6);
         frame();
         EXPECT_EQ(e.rawy(), toFixed(-20) + 512 + 6 * 20);
         EXPECT_EQ(e.rawx(), toFixed(160) + side * px(0.5));
+        // From -20 px it passes 60 px in its 61st update: three frames of 16 come before.
+        EXPECT_EQ(volleys(64), (std::vector<Volley>{{16, 1}, {32, 1}, {48, 1}}));
         for (int i = 0; i < 1000 && e.rawy() <= toFixed(80); ++i) frame();
         ASSERT_GT(shots(), 0);
         for (int i = 0; i < shots(); ++i) {
@@ -383,7 +433,8 @@ TEST_F(ChapterOneTest, LaserSweepTurnsItsBeamFromLeftToDownRightAndBacksAway) {
     EXPECT_EQ(e.rotation, -64);
     EXPECT_FALSE(laserOn(e));
     frames(2);
-    EXPECT_TRUE(laserOn(e));
+    ASSERT_TRUE(laserOn(e));
+    EXPECT_EQ(laserOf(e)->polarity, LIGHT);
     EXPECT_EQ(64 - e.rotation, 127);
     frames(2 * 189);
     EXPECT_EQ(e.rotation, 31);
@@ -520,17 +571,22 @@ TEST_F(ChapterOneTest, GrenadeSlowsToAStopAndBurstsIntoARingAsAKill) {
         int waveIndex;
         int y;
         Fixed target;
+        unsigned seed;
     };
-    const Case cases[] = {{2, 20, 53760}, {4, 20, 5120}, {1, 120, 28160}, {3, 150, 76800}};
+    // The seeds draw flight times in both halves of the range.
+    const Case cases[] = {
+        {2, 20, 53760, 1}, {4, 20, 5120, 2}, {1, 120, 28160, 4}, {3, 150, 76800, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rank " << c.waveIndex << " y " << c.y);
         pool().clear();
+        std::srand(c.seed);
+        const int drawn = 128 + std::rand() % 64;
+        std::srand(c.seed);
         Enemy& e = spawn(PATTERN_1_BOSS_GRENADE, 160, c.y, IMAGE_BOSS1_GRENADE_LIGHT, c.waveIndex,
                          LIGHT, 1, true);
         frame();
         const int T = e.internal[3];
-        ASSERT_GE(T, 128);
-        ASSERT_LT(T, 192);
+        ASSERT_EQ(T, drawn);
         EXPECT_EQ(e.internal[2], 4 * (30720 - toFixed(c.y)) / T);
         EXPECT_EQ(e.internal[1], (c.target - toFixed(160)) / (T / 2));
         const bool moves = toFixed(c.y) < 30720;

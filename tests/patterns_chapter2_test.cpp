@@ -64,11 +64,12 @@ protected:
         probe.camRel = 2;
         return probe.angleToEntity(Level::p);
     }
-    bool burning(Enemy& e) {
-        for (Laser& laser : pool().lasers)
-            if (laser.active && laser.origin == &e) return true;
-        return false;
+    const Laser* laserOf(Enemy& e) {
+        for (const Laser& laser : pool().lasers)
+            if (laser.active && laser.origin == &e) return &laser;
+        return nullptr;
     }
+    bool burning(Enemy& e) { return laserOf(e) != nullptr; }
     int active(int callback) {
         int n = 0;
         for (Enemy& e : enemies().data)
@@ -135,8 +136,9 @@ TEST_F(Chapter2Test, CircleShipsFireOnceOnTheDiagonalAndLeaveAtTheirExitAngle) {
         int startX;
         int exitBits;
         int side;
+        int exitRotation;  // 0 or 128 less the circle's angle, after its last step
     };
-    const Case cases[] = {{280, 224, 1}, {40, 160, -1}};
+    const Case cases[] = {{280, 224, 1, -224}, {40, 160, -1, 128 + 96}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         pool().clear();
@@ -145,11 +147,13 @@ TEST_F(Chapter2Test, CircleShipsFireOnceOnTheDiagonalAndLeaveAtTheirExitAngle) {
         EXPECT_EQ(e.y, toFixed(120));
         EXPECT_EQ(e.internal[2], toFixed(120));
         ASSERT_EQ(pool().bulletCount, 1);
-        EXPECT_EQ(bullet(0).y, toFixed(40));
-        EXPECT_EQ(bullet(0).x, toFixed(c.startX));
+        expectBullet(bullet(0), toFixed(c.startX), toFixed(40),
+                     aimFrom(toFixed(c.startX), toFixed(40)), 512, IMAGE_ENEMY_BULLET_0_LIGHT,
+                     LIGHT);
 
         const int circling = runUntil([&] { return (e.internal[1] & 255) == c.exitBits; });
         EXPECT_EQ(circling, 224);
+        EXPECT_EQ(e.rotation, c.exitRotation);
         const Fixed x = e.x, y = e.y;
         frame();
         EXPECT_EQ(e.x - x, toFixed(2 * c.side));
@@ -165,8 +169,9 @@ TEST_F(Chapter2Test, CrossingShipsCircleFromAboveTheMiddleThenDrop) {
         int entryRotation;
         int fireX;
         int lastAngle;
+        int lastRotation;  // 0 or 128 less the circle's angle
     };
-    const Case cases[] = {{340, -64, 280, -128}, {-20, 64, 40, 512}};
+    const Case cases[] = {{340, -64, 280, -128, 128 + 128}, {-20, 64, 40, 512, -512}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         pool().clear();
@@ -176,14 +181,16 @@ TEST_F(Chapter2Test, CrossingShipsCircleFromAboveTheMiddleThenDrop) {
         runUntil([&] { return e.internal[0] != 0; });
         EXPECT_EQ(e.internal[2], toFixed(80));
         ASSERT_EQ(pool().bulletCount, 1);
-        EXPECT_EQ(bullet(0).x, toFixed(c.fireX));
-        EXPECT_EQ(bullet(0).y, toFixed(40));
+        expectBullet(bullet(0), toFixed(c.fireX), toFixed(40),
+                     aimFrom(toFixed(c.fireX), toFixed(40)), 512, IMAGE_ENEMY_BULLET_0_LIGHT,
+                     LIGHT);
 
         frame();
         EXPECT_EQ(e.x, toFixed(160));
         EXPECT_EQ(e.y, toFixed(40));
         EXPECT_EQ(1 + runUntil([&] { return e.internal[4] != 0; }), 320);
         EXPECT_EQ(e.internal[1], c.lastAngle);
+        EXPECT_EQ(e.rotation, c.lastRotation);
         const Fixed x = e.x, y = e.y;
         frame();
         EXPECT_EQ(e.x, x);
@@ -197,12 +204,14 @@ TEST_F(Chapter2Test, LaserShipsStopAtTheirColumnAndHoldTheBeam) {
         int startX;
         int fireX;
         int stopX;
+        bool polarity;
     };
-    const Case cases[] = {{-40, 60, 120}, {360, 260, 200}};
+    const Case cases[] = {{-40, 60, 120, LIGHT}, {360, 260, 200, SHADOW}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
-        Enemy& e = spawn(c.startX, 30, PATTERN_2_LASER_STOP, IMAGE_ENEMY_SHIP_6_LIGHT, LIGHT);
+        Enemy& e = spawn(c.startX, 30, PATTERN_2_LASER_STOP, IMAGE_ENEMY_SHIP_6_LIGHT, c.polarity);
         runUntil([&] { return burning(e); });
+        EXPECT_EQ(laserOf(e)->polarity, c.polarity);
         EXPECT_EQ(e.x, toFixed(c.fireX) + (c.fireX < 160 ? 1 : -1) * FIXED_ONE);
         runUntil([&] { return e.x == toFixed(c.stopX); });
         frames(512);
@@ -372,6 +381,7 @@ TEST_F(Chapter2Test, BoxGeneratorsAlternateShadowAndLightEveryEightyFrames) {
             EXPECT_EQ(box.imageId, expected[n] ? IMAGE_BOX_SHADOW_1 : IMAGE_BOX_LIGHT_1);
             EXPECT_EQ(box.HP, 20);
             EXPECT_EQ(box.firebackAmount, 5);
+            EXPECT_FALSE(box.hasRotation);
             EXPECT_TRUE(box.isProp());
             EXPECT_TRUE(box.isDamageable());
             EXPECT_EQ(box.x, gen.x);
@@ -393,13 +403,14 @@ TEST_F(Chapter2Test, FallingBoxGeneratorCyclesLightSolidShadowSolidThenLeaves) {
         bool polarity;
         int type;
         int fire;
+        int fireback;
     };
     const Spawned order[] = {
-        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
-        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0},
-        {IMAGE_BOX_SHADOW_1, SHADOW, ENEMY_DESTRUCTIBLE_PROP, 6},
-        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0},
-        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6},
+        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6, 5},
+        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0, 0},
+        {IMAGE_BOX_SHADOW_1, SHADOW, ENEMY_DESTRUCTIBLE_PROP, 6, 5},
+        {IMAGE_BOX_SOLID_1, LIGHT, ENEMY_SOLID_PROP, 0, 0},
+        {IMAGE_BOX_LIGHT_1, LIGHT, ENEMY_DESTRUCTIBLE_PROP, 6, 5},
     };
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
@@ -414,6 +425,8 @@ TEST_F(Chapter2Test, FallingBoxGeneratorCyclesLightSolidShadowSolidThenLeaves) {
         EXPECT_EQ(box.HP, order[n].type == ENEMY_DESTRUCTIBLE_PROP ? 20 : 1);
         EXPECT_EQ(box.internal[0], order[n].fire);
         EXPECT_EQ(box.internal[1], 1);
+        EXPECT_EQ(box.firebackAmount, order[n].fireback);
+        EXPECT_FALSE(box.hasRotation);
         EXPECT_EQ(box.x, gen.x);
     }
     // Retires once the scrolling has brought it onto the screen.
@@ -686,6 +699,7 @@ TEST_F(Chapter2Test, SideLaserShipsHoldTheBeamThenLeaveByTheirSide) {
         SCOPED_TRACE(c.startX);
         Enemy& e = spawn(c.startX, 20, PATTERN_2_SIDE_LASER, IMAGE_ENEMY_SHIP_6_LIGHT, SHADOW);
         runUntil([&] { return burning(e); });
+        EXPECT_EQ(laserOf(e)->polarity, SHADOW);
         EXPECT_EQ(e.x, c.fireX);
         frames(360);
         EXPECT_TRUE(burning(e));
@@ -759,17 +773,19 @@ TEST_F(Chapter2Test, SteeringLaserTurnsTheShorterWayTowardsTheShip) {
     struct Case {
         int offset;  // rotation less the one that points the beam at the ship
         int turn;
+        bool beamOver = false;  // it goes on steering after the beam ends
     };
     const Case cases[] = {
-        {0, 0},   {1, -1},   {33, -1},   {127, -1},  {128, -1},  {129, 1}, {200, 1},  {-1, 1},
-        {-31, 1}, {-127, 1}, {-128, -1}, {-129, -1}, {-200, -1}, {256, 0}, {-256, 0},
+        {0, 0},     {1, -1},  {33, -1},  {127, -1},      {128, -1},      {129, 1},
+        {200, 1},   {-1, 1},  {-31, 1},  {-127, 1},      {-128, -1},     {-129, -1},
+        {-200, -1}, {256, 0}, {-256, 0}, {33, -1, true}, {-31, 1, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(testing::Message() << c.offset << (c.beamOver ? " beam over" : ""));
         Enemy& e = spawn(100, 60, PATTERN_2_STEERING, IMAGE_ENEMY_SHIP_3_LIGHT, LIGHT, 0,
                          ENEMY_ORDINARY, true);
         placeShip(140, 200, LIGHT);
-        e.internal[0] = 1;
+        e.internal[0] = c.beamOver ? 512 : 1;
         e.internal[1] = 1;
         const int target = rotationFacing(e.angleToEntity(Level::p));
         e.rotation = target + c.offset;
