@@ -32,8 +32,18 @@ done
 answer=$(HOME="$SCRATCH/asked" "$PREFIX/games/velmora" --version) || fail "velmora --version failed"
 [ "$answer" = "$("$GAME_DIR/velmora" --version)" ] || fail "the launcher answered '$answer' to --version"
 
-start_display
 mkdir "$SCRATCH/elsewhere"
+# A replay named on the command line is the caller's file, not one in the player's directory.
+for option in "--replay absent.rep" "--replay=absent.rep"; do
+    status=0
+    answer=$(cd "$SCRATCH/elsewhere" && HOME="$SCRATCH/asked" "$PREFIX/games/velmora" $option 2>&1) ||
+        status=$?
+    [ $status -eq 2 ] || fail "velmora $option ended with status $status, not 2: $answer"
+    [[ "$answer" == *"$SCRATCH/elsewhere/absent.rep"* ]] ||
+        fail "velmora $option looked elsewhere than the caller's directory: $answer"
+done
+
+start_display
 SOUNDS=$(find "$BUILD/sfx" -name '*.wav' | wc -l)
 
 # launch ENV...: starts the installed launcher from elsewhere/ with the given environment.
