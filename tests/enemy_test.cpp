@@ -160,9 +160,14 @@ TEST_F(EnemyTest, FirebackFollowsTheDifficulty) {
         Enemy& e = spawn(120, 50, 1, c.enemy, ENEMY_ORDINARY, false, 5);
         const int aim = e.angleToEntity(&ship());
         ASSERT_EQ(aim, 64);
+        std::srand(c.difficulty + 40);
         e.damage(c.shot, 1);
         ASSERT_EQ(pool().bulletCount, c.bullets);
+        // Per bullet the first draw gives the speed, the second the spread.
+        std::srand(c.difficulty + 40);
         for (int i = 0; i < c.bullets; ++i) {
+            const int speed = 768 + std::rand() % 512;
+            const int angle = aim + std::rand() % 16 - 8;
             const Bullet& b = pool().data[i];
             EXPECT_EQ(b.x, toFixed(120));
             EXPECT_EQ(b.y, toFixed(50));
@@ -173,6 +178,8 @@ TEST_F(EnemyTest, FirebackFollowsTheDifficulty) {
                 b.img,
                 image_entries[c.enemy ? IMAGE_ENEMY_BULLET_0_SHADOW : IMAGE_ENEMY_BULLET_0_LIGHT]);
             EXPECT_TRUE(aimedWithinSpread(b, aim)) << "bullet " << i;
+            EXPECT_EQ(b.dx, fixmul(fixcos(angle), speed)) << "bullet " << i;
+            EXPECT_EQ(b.dy, fixmul(fixcos(angle - ANGLE_QUARTER_TURN), speed)) << "bullet " << i;
         }
     }
 }

@@ -99,10 +99,13 @@ TEST_F(ExplosionEngineTest, StartingDiscardsTheRunningExplosionAndLaunchesTheCla
         for (int frame = 0; frame < 10; ++frame) updateExplosionEffect();
         ASSERT_TRUE(explosionGoing);
 
+        std::srand(c.count + 1000);
         initExplosionEffect(100, 50, c.count, 7);
         EXPECT_FALSE(explosionGoing);
         EXPECT_EQ(warmCells(), 0);
         EXPECT_EQ(activeParticles(), c.launched);
+        // Each particle draws its angle, then its speed, scaled by half the count asked for.
+        std::srand(c.count + 1000);
         for (int k = 0; k < c.launched; ++k) {
             const ExpParticle& p = *explosionArray[k];
             ASSERT_TRUE(p.isActive()) << k;
@@ -110,6 +113,10 @@ TEST_F(ExplosionEngineTest, StartingDiscardsTheRunningExplosionAndLaunchesTheCla
             EXPECT_EQ(p.y, toFixed(50));
             EXPECT_EQ(p.ddy, 7);
             EXPECT_EQ(p.heat, START_HEAT);
+            const int angle = std::rand() % 256;
+            const Fixed speed = fixmul(std::rand() % 1280 - 768, c.count / 2);
+            ASSERT_EQ(p.dx, fixmul(fixcos(angle), speed)) << k;
+            ASSERT_EQ(p.dy, fixmul(fixcos(angle - 64), speed)) << k;
         }
         clear();
         renderExplosionEffect();
@@ -215,6 +222,24 @@ TEST_F(ExplosionEngineTest, SmoothedHeatOverFourLosesFourAndTheRestGoesCold) {
         EXPECT_EQ(updateExplosionEffect(), c.finished);
         EXPECT_EQ(explosionGoing, !c.finished);
         EXPECT_EQ(heatCell(10, 10), c.cell);
+    }
+}
+
+// The map's outer rows and columns are cleared before smoothing, so heat there warms nothing.
+TEST_F(ExplosionEngineTest, HeatOnTheMapsBorderIsClearedBeforeItSpreads) {
+    struct Case {
+        int x, y;  // the first of five hot cells along the border
+        int stepX, stepY;
+    };
+    const Case cases[] = {{48, 0, 1, 0},   {48, 239, 1, 0}, {0, 78, 0, 1},
+                          {319, 78, 0, 1}, {0, 0, 1, 0},    {319, 235, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        initExplosionEffect(160, 120, 0, 0);
+        openWholeMap();
+        for (int d = 0; d < 5; ++d) heatCell(c.x + d * c.stepX, c.y + d * c.stepY) = 200;
+        EXPECT_TRUE(updateExplosionEffect());
+        EXPECT_EQ(warmCells(), 0);
     }
 }
 

@@ -5,7 +5,46 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/screen.h"
+
+// What draw paints over a frame of one colour, on a frame of its own.
+template <typename Draw>
+std::vector<uint16_t> pictureOf(Draw draw, uint16_t background = 0) {
+    std::vector<uint16_t> picture(SCREEN_PIXELS, background);
+    uint16_t* const target = BUFF_BASE_ADDRESS;
+    BUFF_BASE_ADDRESS = picture.data();
+    draw();
+    BUFF_BASE_ADDRESS = target;
+    return picture;
+}
+
+// A line of text as the game writes it, white with a black outline.
+inline void whiteText(int x, int y, const char* text) {
+    drawString(&x, &y, x, text, COLOUR_WHITE, COLOUR_BLACK);
+}
+
+// A line of white text centred on the screen's width.
+inline void centredWhiteText(int y, const char* text) {
+    whiteText((SCREEN_W - stringWidth(text)) / 2, y, text);
+}
+
+// Every pixel that the picture changed from its background has the picture's colour in the
+// frame; the rest of the frame is not looked at.
+inline testing::AssertionResult showsPicture(const uint16_t* frame,
+                                             const std::vector<uint16_t>& picture,
+                                             uint16_t background) {
+    int painted = 0;
+    for (int i = 0; i < SCREEN_PIXELS; ++i) {
+        if (picture[i] == background) continue;
+        ++painted;
+        if (frame[i] != picture[i])
+            return testing::AssertionFailure() << "at (" << i % SCREEN_W << ", " << i / SCREEN_W
+                                               << "): " << frame[i] << " instead of " << picture[i];
+    }
+    if (painted == 0) return testing::AssertionFailure() << "the picture is empty";
+    return testing::AssertionSuccess();
+}
 
 // Points the drawing layer at a test-owned frame, black before every test.
 class FrameTest : public ::testing::Test {
@@ -24,6 +63,16 @@ protected:
     uint16_t at(int x, int y) const { return frame[y * SCREEN_W + x]; }
     void clear() { std::fill(frame.begin(), frame.end(), 0); }
 
+    // The frame is exactly the picture.
+    testing::AssertionResult showsExactly(const std::vector<uint16_t>& picture) const {
+        for (int i = 0; i < SCREEN_PIXELS; ++i)
+            if (frame[i] != picture[i])
+                return testing::AssertionFailure()
+                       << "at (" << i % SCREEN_W << ", " << i / SCREEN_W << "): " << frame[i]
+                       << " instead of " << picture[i];
+        return testing::AssertionSuccess();
+    }
+
     int changed() const {
         return static_cast<int>(
             std::count_if(frame.begin(), frame.end(), [](uint16_t p) { return p != 0; }));
@@ -38,12 +87,13 @@ protected:
         return count;
     }
 
-    // The frame holds colour on exactly the given rectangle and black everywhere else.
-    void expectOnlyRect(int x, int y, int w, int h, uint16_t colour) const {
+    // The frame holds colour on exactly the given rectangle and the background everywhere else.
+    void expectOnlyRect(int x, int y, int w, int h, uint16_t colour,
+                        uint16_t background = 0) const {
         for (int row = 0; row < SCREEN_H; ++row)
             for (int column = 0; column < SCREEN_W; ++column) {
                 const bool inside = column >= x && column < x + w && row >= y && row < y + h;
-                ASSERT_EQ(at(column, row), inside ? colour : 0)
+                ASSERT_EQ(at(column, row), inside ? colour : background)
                     << "at (" << column << ", " << row << ")";
             }
     }

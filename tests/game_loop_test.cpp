@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bosses/boss_enemy.h"
+#include "effects/explosion_engine.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "tests/play_game_fixture.h"
@@ -10,6 +14,8 @@
 namespace {
 
 constexpr uint32_t FRAME_MS = 16;
+constexpr uint16_t LIGHT_GAUGE = 0x03FF;
+constexpr uint16_t BONUS_ORANGE = 0xFBE0;  // a chain bonus's digits
 
 void keepLast(const uint16_t* frame, uint32_t, void* context) {
     auto* last = static_cast<std::vector<uint16_t>*>(context);
@@ -21,21 +27,202 @@ TEST_F(PlayGameTest, ContinueAfterTheLastLifeGivesFourLivesAndAnEmptyGauge) {
     level.enemy(160, 180, ENEMY_SOLID_PROP);
     key(1000, 26000, KEY_ENTER);  // held: every prompt is answered at once
     key(28000, 28500, KEY_ESCAPE);
+    // While the last ship explodes, the game still holds a score, chains, a bullet and a kill.
+    G_afterFrame = [this] {
+        if (Level::p->getLives() != 0 || G_record.continues != 0) return;
+        G_score = 5000;
+        G_maxChain = 3;
+        G_chainStatus = 2;
+        G_inChainCount = 1;
+        if (pool().bulletCount == 0)
+            pool().add(toFixed(100), toFixed(100), 0, 0, IMAGE_ENEMY_BULLET_0_LIGHT, LIGHT, true,
+                       0);
+        enemies().destroyedEnemies.relevant[7] = true;
+    };
     play();
     EXPECT_GE(G_record.continues, 1);
     EXPECT_GT(G_record.framesAtContinue, 4 * 250) << "four ships, each with its whole explosion";
     EXPECT_EQ(G_record.livesAfterContinue, 4);
     EXPECT_EQ(G_record.powerAfterContinue, 0);
+    EXPECT_EQ(G_record.scoreAfterContinue, 0);
+    EXPECT_EQ(G_record.maxChainAfterContinue, 0);
+    EXPECT_EQ(G_record.chainAfterContinue, 0);
+    EXPECT_EQ(G_record.bulletsAfterContinue, 0);
+    EXPECT_EQ(G_record.killsKeptAfterContinue, 0);
     EXPECT_EQ(G_record.gamesEnded, 1);
+}
+
+// The full gauge of a new game alternates frame by frame between the light colour and white.
+TEST_F(PlayGameTest, FullGaugeBlinksFromOneFrameToTheNext) {
+    std::vector<std::vector<uint16_t>> shown;
+    headlessSetFrameSink(
+        [](const uint16_t* frame, uint32_t, void* context) {
+            static_cast<std::vector<std::vector<uint16_t>>*>(context)->emplace_back(
+                frame, frame + SCREEN_PIXELS);
+        },
+        &shown);
+    G_afterFrame = [this] {
+        if (G_record.frames == 4) keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+    };
+    play();
+    headlessSetFrameSink(nullptr, nullptr);
+    ASSERT_GE(shown.size(), 4u);
+    for (int f = 0; f < 4; ++f)
+        for (int s = 0; s < 12; ++s)
+            // The top line of slot s, at its right end.
+            EXPECT_EQ(shown[f][(50 + 14 * s - 9) * SCREEN_W + 15],
+                      f % 2 == 0 ? LIGHT_GAUGE : COLOUR_WHITE)
+                << "frame " << f + 1 << " slot " << s;
+    wait_no_key_pressed(KEY_ESCAPE);
+}
+
+// The five frames after a pause ignore the pause key; the sixth pauses again. A pause seen
+// ends the game, as Escape is pressed soon after; otherwise the game plays on until then.
+TEST_F(PlayGameTest, PauseKeyIsIgnoredForFiveFramesAfterAPause) {
+    constexpr int PAUSED_IN = 12;  // the frame that reads the first press
+    struct Case {
+        int after;  // frames after PAUSED_IN that read the second press
+        bool pauses;
+    };
+    for (const Case& c : {Case{2, false}, Case{5, false}, Case{6, true}, Case{7, true}}) {
+        SCOPED_TRACE(c.after);
+        G_record = PlayRecord();
+        G_afterFrame = [this, &c] {
+            const int frame = G_record.frames;
+            if (frame == PAUSED_IN - 2)
+                keysFromNow({{0, G_pauseKey, true},
+                             {50, G_pauseKey, false},
+                             {1000, G_pauseKey, true},
+                             {1050, G_pauseKey, false}});
+            if (frame == PAUSED_IN + c.after - 2) keysFromNow({{0, G_pauseKey, true}});
+            if (frame == PAUSED_IN + c.after - 1)
+                keysFromNow(
+                    {{0, G_pauseKey, false}, {500, KEY_ESCAPE, true}, {800, KEY_ESCAPE, false}});
+        };
+        level = ScriptStreamBuilder();
+        play();
+        if (c.pauses)
+            EXPECT_EQ(G_record.frames, PAUSED_IN + c.after) << "Escape during the second pause";
+        else
+            EXPECT_GT(G_record.frames, PAUSED_IN + c.after + 20) << "Escape in play";
+        wait_no_key_pressed(KEY_ESCAPE);
+    }
+}
+
+// Kills during the boss warning and the fight count towards no chain.
+TEST_F(PlayGameTest, KillsDuringABossFightMakeNoChain) {
+    struct Case {
+        int phase;
+        int framesInPhase;  // when three light ships are destroyed
+    };
+    for (const Case& c : {Case{PHASE_BOSS_WARNING, 10}, Case{PHASE_BOSS_FIGHT, 5}}) {
+        SCOPED_TRACE(c.phase);
+        G_record = PlayRecord();
+        level = ScriptStreamBuilder();
+        level.command(CODE_BOSS, {0});
+        int inPhase = 0;
+        int checked = 0;
+        G_afterFrame = [this, &c, &inPhase, &checked] {
+            if (inPhase > c.framesInPhase && checked == 0) {
+                // The pool recorded the kills in this frame's update.
+                EXPECT_EQ(G_inChainCount, 0);
+                EXPECT_EQ(G_chainStatus, 0);
+                EXPECT_EQ(G_maxChain, 0);
+                checked = G_record.frames;
+                keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+            }
+            if (Level::phase != c.phase || checked) return;
+            if (++inPhase == c.framesInPhase)
+                for (int x : {100, 140, 180}) enemyAt(x, 60, LIGHT).damage(LIGHT, 100);
+        };
+        play();
+        EXPECT_GT(checked, 0);
+        wait_no_key_pressed(KEY_ESCAPE);
+    }
+}
+
+// A chain completed just before the boss warning shows its bonus until the fight begins, and
+// not after.
+TEST_F(PlayGameTest, ChainBonusesAreNotShownDuringABossFight) {
+    level.command(CODE_WAIT_TIMER, {6});
+    level.command(CODE_BOSS, {0});
+    std::vector<uint16_t> last;
+    headlessSetFrameSink(keepLast, &last);
+    std::vector<int> orange;  // the bonus's pixels below the warning picture, frame by frame
+    G_afterFrame = [&] {
+        if (G_record.frames == 1)
+            for (int x : {100, 140, 180}) enemyAt(x, 200, LIGHT).damage(LIGHT, 100);
+        // The explosions there are orange too: they are put out, the bonus stays.
+        for (ExplosionAnim& anim : enemies().explosions) anim.timer = 0;
+        int count = 0;
+        for (int y = 180; y < 220; ++y)
+            for (int x = 100; x < SCREEN_W; ++x) count += last[y * SCREEN_W + x] == BONUS_ORANGE;
+        orange.push_back(count);
+        clear();  // as the next frame's backgrounds would
+        if (G_record.frames == 8) {
+            EXPECT_TRUE(Level::fightingBoss);
+        }
+        if (G_record.frames == 10) keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+    };
+    play();
+    ASSERT_GE(orange.size(), 10u);
+    EXPECT_GT(orange[3 - 1], 0) << "the bonus of the chain, before the fight";
+    for (int frame = 8; frame <= 10; ++frame) EXPECT_EQ(orange[frame - 1], 0) << frame;
+    wait_no_key_pressed(KEY_ESCAPE);
+}
+
+// The boss falls with 37 seconds left on its clock: the fire bursts from the screen's centre,
+// and the report pays 370000 once its score line appears.
+TEST_F(PlayGameTest, BeatenBossPaysTheSecondsLeftTimesTenThousand) {
+    level.command(CODE_WAIT_TIMER, {30});
+    level.battleReport();
+    int paid = -1;
+    int launched = -1;
+    G_afterFrame = [this, &paid, &launched] {
+        if (G_record.frames == 5) {
+            G_score = 5000;
+            Level::be->timeout = 37;
+            Level::phase = PHASE_BOSS_BEATEN;  // as the fight's last frame leaves it
+        }
+        if (G_record.frames == 6) {
+            EXPECT_EQ(Level::phase, PHASE_BOSS_EXPLOSION);
+            launched = 0;
+            for (const ExpParticle* p : explosionArray) {
+                if (!p->isActive()) continue;
+                ++launched;
+                EXPECT_EQ(p->x, toFixed(160));
+                EXPECT_EQ(p->y, toFixed(120));
+                // Half of 500 scales draws of -768 to 511.
+                EXPECT_LE(std::max(std::abs(p->dx), std::abs(p->dy)), 768 * 250 / 256);
+            }
+        }
+        if (Level::phase == PHASE_BATTLE_REPORT && G_gpTimer == 128) {
+            EXPECT_EQ(G_score, 5000) << "not before the score line";
+        }
+        if (Level::phase == PHASE_BATTLE_REPORT && G_gpTimer == 130 && paid < 0) {
+            paid = G_score - 5000;
+            keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+        }
+    };
+    play();
+    EXPECT_EQ(launched, 500);
+    EXPECT_EQ(paid, 370000);
+    wait_no_key_pressed(KEY_ESCAPE);
 }
 
 TEST_F(PlayGameTest, EscapeAtTheContinuePromptEndsTheGame) {
     level.enemy(160, 180, ENEMY_SOLID_PROP);
     key(25000, 25300, KEY_ESCAPE);
+    std::vector<uint16_t> last;
+    headlessSetFrameSink(keepLast, &last);
     play();
     EXPECT_EQ(G_record.continues, 1);
     EXPECT_EQ(G_record.gamesEnded, 1);
     EXPECT_FALSE(G_keys[KEY_ESCAPE]) << "the prompt waits for Escape to be released";
+    // The frame goes on over the prompt and is the last one shown.
+    EXPECT_TRUE(showsPicture(
+        last.data(),
+        pictureOf([] { centredWhiteText(120, "Continue ? (Enter/Esc : yes/no)"); }, INK), INK));
 }
 
 // Closing the window or a signal ends the game at once wherever it waits, as Escape would.
@@ -82,6 +269,7 @@ TEST_F(PlayGameTest, PauseFreezesTheGameUntilPauseIsPressedAgain) {
     key(5000, 5300, KEY_ESCAPE);
     play();
     EXPECT_NEAR(G_record.frames, (5000 - 2050) / 16, 8) << "about two seconds without frames";
+    EXPECT_EQ(G_record.powerAtStart, POWER_CEILING) << "a game starts with a full gauge";
 }
 
 TEST_F(PlayGameTest, EscapeDuringAPauseEndsTheGame) {
@@ -96,9 +284,20 @@ TEST_F(PlayGameTest, EscapeDuringAPauseEndsTheGame) {
 TEST_F(PlayGameTest, BossWarningLastsAsLongWithoutTheAlarmSound) {
     level.command(CODE_BOSS, {0});
     key(6000, 6300, KEY_ESCAPE);
+    std::vector<uint16_t> last;
+    std::vector<uint16_t> warning;
+    headlessSetFrameSink(keepLast, &last);
+    G_afterFrame = [&] {
+        if (G_record.warningFrames == 100 && warning.empty()) warning = last;
+    };
     play();
     const int sounding = G_record.warningFrames;
     EXPECT_NEAR(sounding, 3500 / 16, 2) << "the alarm plays for 3.5 s";
+    ASSERT_FALSE(warning.empty());
+    EXPECT_TRUE(showsPicture(
+        warning.data(),
+        pictureOf([] { drawSprite(image_entries[IMAGE_BOSS_WARNING], 0, 72); }, INK), INK));
+    G_afterFrame = nullptr;
 
     wait_no_key_pressed(KEY_ESCAPE);
     G_record = PlayRecord();
@@ -125,6 +324,16 @@ struct FocusCase {
     uint32_t blurAt;
     int frames;  // played before Escape
 };
+
+// The pause screen's box, as the player sees it over the frozen game.
+void drawPauseBox() {
+    fillRect(60, 100, 200, 40, COLOUR_WHITE);
+    drawHLine(100, 60, 260, COLOUR_BLACK);
+    drawHLine(140, 60, 260, COLOUR_BLACK);
+    int x = (SCREEN_W - stringWidth("Paused")) / 2;
+    int y = 116;
+    drawString(&x, &y, 0, "Paused", COLOUR_BLACK, COLOUR_WHITE);
+}
 
 const FocusCase FOCUS_CASES[] = {
     {"lost in play, back by the pause key", {3000}, 1000, (1000 + QUIT_AT - RESUMED) / 16},
@@ -156,6 +365,7 @@ TEST_F(PlayGameTest, LosingFocusPausesTheGameUntilThePlayersKey) {
         if (c.pauseTaps.empty() && c.blurAt) {
             EXPECT_EQ(last[100 * SCREEN_W + 60], COLOUR_BLACK) << "the pause box";
             EXPECT_EQ(last[120 * SCREEN_W + 62], COLOUR_WHITE) << "the pause box";
+            EXPECT_TRUE(showsPicture(last.data(), pictureOf(drawPauseBox, INK), INK));
         }
         wait_no_key_pressed(KEY_ESCAPE);
     }

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr uint16_t LIGHT_GAUGE = 0x03FF;
+constexpr uint16_t SHADOW_GAUGE = 0xF800;
+constexpr int L = 0;  // light
+constexpr int S = 1;  // shadow
 
 class HudTest : public GameTest {
 protected:
@@ -24,11 +27,84 @@ protected:
 };
 
 TEST_F(HudTest, FullGaugeBlinksBetweenPolarityColourAndWhite) {
-    G_power = POWER_CEILING;
+    struct Case {
+        bool polarity;
+        uint16_t colour;
+    };
+    for (const Case& c : {Case{LIGHT, LIGHT_GAUGE}, Case{SHADOW, SHADOW_GAUGE}}) {
+        SCOPED_TRACE(c.polarity ? "shadow" : "light");
+        ship().polarity = c.polarity;
+        G_power = POWER_CEILING;
+        drawPowerGauge(true);
+        for (int s = 0; s < 12; ++s) EXPECT_EQ(gaugeLine(s, 9), c.colour) << s;
+        drawPowerGauge(false);
+        for (int s = 0; s < 12; ++s) EXPECT_EQ(gaugeLine(s, 9), COLOUR_WHITE) << s;
+    }
+}
+
+TEST_F(HudTest, EmptyGaugeIsTwelveSlotFramesDownTheLeftEdge) {
+    G_power = 0;
     drawPowerGauge(true);
-    for (int s = 0; s < 12; ++s) EXPECT_EQ(gaugeLine(s, 9), LIGHT_GAUGE) << s;
-    drawPowerGauge(false);
-    for (int s = 0; s < 12; ++s) EXPECT_EQ(gaugeLine(s, 9), COLOUR_WHITE) << s;
+    EXPECT_TRUE(showsExactly(pictureOf([] {
+        for (int s = 0; s < 12; ++s) drawSprite(image_entries[IMAGE_POWERSLOT], 5, 40 + 14 * s);
+    })));
+}
+
+TEST_F(HudTest, ScoreLineShowsTheChainOrTheFightClock) {
+    struct Case {
+        const char* what;
+        bool fightingBoss;
+        int inChainCount;
+        int colours[3];
+        std::vector<std::pair<int, int>> icons;  // image id, x
+    };
+    const Case cases[] = {
+        {"no kill yet", false, 0, {L, L, L}, {}},
+        {"light then shadow",
+         false,
+         2,
+         {L, S, L},
+         {{IMAGE_CHAIN_HIT_LIGHT, 0}, {IMAGE_CHAIN_HIT_SHADOW, 18}}},
+        {"a whole chain",
+         false,
+         3,
+         {S, S, S},
+         {{IMAGE_CHAIN_HIT_SHADOW, 0}, {IMAGE_CHAIN_HIT_SHADOW, 18}, {IMAGE_CHAIN_HIT_SHADOW, 36}}},
+        {"boss fight", true, 2, {L, L, L}, {}},
+    };
+    G_score = 1234;
+    G_chainStatus = 7;
+    Level::be->timeout = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        Level::fightingBoss = c.fightingBoss;
+        G_inChainCount = c.inChainCount;
+        drawScoreLine(c.colours);
+        EXPECT_TRUE(showsExactly(pictureOf([&c] {
+            whiteText(0, 0, "Score : 1234");
+            whiteText(0, c.fightingBoss ? 8 : 32, c.fightingBoss ? "Time : 42" : "CH 7");
+            for (const auto& [id, x] : c.icons) drawSprite(image_entries[id], x, 12);
+        })));
+    }
+    Level::fightingBoss = false;
+}
+
+TEST_F(HudTest, LivesShowTheShipsInReserve) {
+    struct Case {
+        int lives;
+        const char* shown;
+    };
+    for (const Case& c : {Case{4, "x3"}, Case{2, "x1"}, Case{1, "x0"}, Case{0, "x0"}}) {
+        SCOPED_TRACE(c.lives);
+        clear();
+        ship().setLives(c.lives);
+        drawLives();
+        EXPECT_TRUE(showsExactly(pictureOf([&c] {
+            drawSprite(image_entries[IMAGE_LIVES], 0, 224);
+            whiteText(15, 226, c.shown);
+        })));
+    }
 }
 
 TEST_F(HudTest, ThirtyFiveUnitsFillThreeSlotsAndFiveLines) {
@@ -86,6 +162,69 @@ TEST_F(ReportTest, BoxOpensOverTwoHundredFramesThenTheLinesComeInOnTime) {
             for (int row = top; row < top + 8; ++row) expected.insert(row);
         for (int row : inkedRows()) EXPECT_TRUE(expected.count(row)) << "row " << row;
         for (int top : moment.textTops) EXPECT_GT(changedIn(0, top, SCREEN_W, 8), 0) << top;
+    }
+}
+
+// The black box grows over whatever the frame holds: a line to the full height, then wider.
+TEST_F(ReportTest, BoxGrowsAPixelTallerEachWayThenTwoPixelsWiderEachWay) {
+    struct Step {
+        int frames;  // since the report began
+        int x, y, w, h;
+    };
+    const Step steps[] = {
+        {1, 160, 119, 1, 2},   {60, 160, 60, 1, 120},   {120, 160, 0, 1, 240},
+        {121, 158, 0, 5, 240}, {150, 100, 0, 121, 240}, {199, 2, 0, 317, 240},
+        {200, 0, 0, 320, 240},
+    };
+    Level::phase = PHASE_BATTLE_REPORT;
+    int shown = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frames);
+        while (shown < step.frames) {
+            std::fill(frame.begin(), frame.end(), INK);
+            frameOfReport();
+            ++shown;
+        }
+        expectOnlyRect(step.x, step.y, step.w, step.h, COLOUR_BLACK, INK);
+    }
+}
+
+// The report with all its lines, each centred on its row.
+TEST_F(ReportTest, LinesAreCentredOnTheirRows) {
+    struct Case {
+        int timeout;  // seconds left when the boss fell
+        int scoreBefore;
+        int maxChain;
+        bool fired;
+        const char* bonus;
+        const char* score;
+        const char* chains;
+    };
+    const Case cases[] = {
+        {37, 5000, 4, false, "370000", "375000", "Max 4 chains"},
+        {0, 12345, 12, true, "0", "12345", "Max 12 chains"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bonus);
+        report = BattleReport{120, 160, c.timeout * 10000};
+        Level::be->timeout = c.timeout;
+        G_score = c.scoreBefore;
+        G_maxChain = c.maxChain;
+        G_hasFiredOnce = c.fired;
+        Level::phase = PHASE_BATTLE_REPORT;
+        G_gpTimer = 0;
+        for (int i = 0; i < 129; ++i) frameOfReport();
+        EXPECT_TRUE(showsExactly(pictureOf([&c] {
+            centredWhiteText(16, "BATTLE REPORT");
+            centredWhiteText(40, "Boss destroy bonus");
+            centredWhiteText(56, c.bonus);
+            centredWhiteText(72, "Score (this chapter)");
+            centredWhiteText(88, c.score);
+            centredWhiteText(104, c.chains);
+            centredWhiteText(120, "Grade");
+            if (!c.fired) centredWhiteText(136, "Dot eater !");
+        })));
+        EXPECT_EQ(G_score, c.scoreBefore + c.timeout * 10000);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "effects/chain_notif.h"
@@ -98,8 +99,11 @@ TEST_F(ParticlesTest, DotMovesBeforeItIsDrawnInItsPolarity) {
 
 TEST_F(ParticlesTest, PulseSendsARingOfDotsOutwards) {
     particles->add(0, 0, 0, 0, false, 8);
+    std::srand(31);
     particles->pulse(CENTRE_X, CENTRE_Y, true);
     EXPECT_EQ(particles->next, 1 + ANGLE_FULL_TURN);
+    // Each dot's speed of 768 changes by one draw of -128 to +127.
+    std::srand(31);
     for (int angle = 0; angle < ANGLE_FULL_TURN; ++angle) {
         const int slot = 1 + angle;
         ASSERT_EQ(particles->x[slot], CENTRE_X);
@@ -107,6 +111,9 @@ TEST_F(ParticlesTest, PulseSendsARingOfDotsOutwards) {
         ASSERT_EQ(particles->life[slot], 60);
         ASSERT_EQ(particles->shrink[slot], 15);
         ASSERT_TRUE(particles->polarity[slot]);
+        const Fixed speed = 768 + std::rand() % 256 - 128;
+        ASSERT_EQ(particles->dx[slot], fixmul(fixcos(angle), speed)) << angle;
+        ASSERT_EQ(particles->dy[slot], fixmul(fixcos(angle - 64), speed)) << angle;
     }
     const int right = 1, down = 1 + ANGLE_QUARTER_TURN;
     EXPECT_EQ(particles->dy[right], 0);

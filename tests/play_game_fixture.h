@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "effects/explosion_engine.h"
@@ -23,8 +25,23 @@ struct PlayRecord {
     int warningFrames = 0;
     int fightFrames = 0;
     int lastPhase = -1;
+    int powerAtStart = -1;  // at the end of the first frame
+    int scoreAfterContinue = -1;
+    int maxChainAfterContinue = -1;
+    int chainAfterContinue = -1;  // G_chainStatus and G_inChainCount, as one number
+    int bulletsAfterContinue = -1;
+    int killsKeptAfterContinue = -1;  // the relevant flags of the kill record
 };
 inline PlayRecord G_record;
+// A test's own moves at the end of each frame, after the record, as a player or the rest of the
+// game would make them.
+inline std::function<void()> G_afterFrame;
+
+inline int keptKills() {
+    int kept = 0;
+    for (bool relevant : Level::enemiesArray->destroyedEnemies.relevant) kept += relevant;
+    return kept;
+}
 
 inline void onPlayStart() {}
 inline void onPlayFrame() {
@@ -32,10 +49,17 @@ inline void onPlayFrame() {
     if (Level::phase == PHASE_BOSS_WARNING) G_record.warningFrames += 1;
     if (Level::phase == PHASE_BOSS_FIGHT) G_record.fightFrames += 1;
     G_record.lastPhase = Level::phase;
+    if (G_record.frames == 1) G_record.powerAtStart = G_power;
     if (G_record.continues == 1 && G_record.livesAfterContinue < 0) {
         G_record.livesAfterContinue = Level::p->getLives();
         G_record.powerAfterContinue = G_power;
+        G_record.scoreAfterContinue = G_score;
+        G_record.maxChainAfterContinue = G_maxChain;
+        G_record.chainAfterContinue = 10 * G_chainStatus + G_inChainCount;
+        G_record.bulletsAfterContinue = Level::bArray->bulletCount;
+        G_record.killsKeptAfterContinue = keptKills();
     }
+    if (G_afterFrame) G_afterFrame();
 }
 inline void onPlayContinue() {
     G_record.continues += 1;
@@ -87,15 +111,26 @@ protected:
 class PlayGameTest : public InProcessGame {
 protected:
     ScriptStreamBuilder level;
+    std::vector<KeyEvent> lateKeys;
 
     void SetUp() override {
         InProcessGame::SetUp();
         G_record = PlayRecord();
+        G_afterFrame = nullptr;
         G_gameObserver = &G_playRecorder;
     }
     void TearDown() override {
         G_gameObserver = nullptr;
+        G_afterFrame = nullptr;
         InProcessGame::TearDown();
+    }
+    // From now on the keyboard plays these events instead, their times counted from now; it
+    // takes them at its next refresh, which the frame after next reads.
+    void keysFromNow(std::initializer_list<KeyEvent> events) {
+        std::vector<KeyEvent> later(events);
+        for (KeyEvent& e : later) e.ms += headlessNow();
+        lateKeys.swap(later);
+        headlessSetScript(lateKeys.data(), static_cast<int>(lateKeys.size()));
     }
     void play() {
         level.command(CODE_WAIT, {1000000});
