@@ -75,6 +75,10 @@ void drawChapterLines(BattleReport* report, int* x, int* y) {
 
 }  // namespace
 
+int bossTimeBonus() {
+    return Level::be->getTimeout() * BONUS_PER_SECOND;
+}
+
 void drawBattleReport(BattleReport* report, int actionBits) {
     if (!openBox(report)) return;
     clearBufferB();
@@ -82,7 +86,7 @@ void drawBattleReport(BattleReport* report, int actionBits) {
     int y = TITLE_Y;
     write(&x, &y, centred(stringWidth(string_results[BONUS])), string_results[TITLE]);
     if (G_gpTimer > BONUS_FRAME) {
-        int bonus = Level::be->getTimeout() * BONUS_PER_SECOND;
+        int bonus = bossTimeBonus();
         Level::soundSystem->fadeOutMusic(FADE_MS, nullptr);
         write(&x, &y, centred(numberWidth(bonus)), string_results[BONUS]);
         number(&x, &y, bonus);

@@ -7,4 +7,7 @@ struct BattleReport {
     int bossBonus = 0;  // paid into the score when the score line appears
 };
 
+// What a beaten boss pays: 10000 for every whole second left on its fight clock.
+int bossTimeBonus();
+
 void drawBattleReport(BattleReport* report, int actionBits);

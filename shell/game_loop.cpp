@@ -40,7 +40,6 @@ constexpr int EXPLODED = 12;  // the ship's death counter once its explosion has
 constexpr int CONTINUE_Y = 120;
 constexpr int WARNING_Y = 72;
 constexpr int BOSS_EXPLOSION_PARTICLES = 500;
-constexpr int BONUS_PER_SECOND = 10000;
 constexpr int NO_ALARM_YET = -2;
 constexpr int NO_CHANNEL = -1;
 // When the alarm cannot play, the warning still lasts as long as the alarm would: its 3.5 s in
@@ -206,7 +205,7 @@ void drawPhaseOverlay(GameState* game) {
         case PHASE_BOSS_BEATEN:
             initExplosionEffect(SCREEN_W / 2, SCREEN_H / 2, BOSS_EXPLOSION_PARTICLES, 0);
             Level::phase = PHASE_BOSS_EXPLOSION;
-            game->report.bossBonus = Level::be->getTimeout() * BONUS_PER_SECOND;
+            game->report.bossBonus = bossTimeBonus();
             break;
         case PHASE_BOSS_EXPLOSION:
             if (updateExplosionEffect()) Level::phase = PHASE_SCRIPT;
