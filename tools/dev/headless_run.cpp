@@ -35,18 +35,11 @@ struct RunOptions {
 RunOptions G_options;
 std::vector<KeyEvent> G_events;
 
-bool parseNumber(const char* text, uint32_t* out) {
-    char* end = nullptr;
-    unsigned long value = strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
-    *out = static_cast<uint32_t>(value);
-    return true;
-}
-
 bool parseShot(const char* text, Shot* shot) {
     const char* equals = strchr(text, '=');
     if (!equals || equals[1] == '\0') return false;
-    if (!parseNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame) return false;
+    if (!parseArgumentNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame)
+        return false;
     shot->path = equals + 1;
     return true;
 }
@@ -60,13 +53,14 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             if (!parseShot(argv[++i], &shot)) return false;
             options->shots.push_back(shot);
         } else if (!strcmp(arg, "--hash-every") && hasValue) {
-            if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
+            if (!parseArgumentNumber(argv[++i], &options->hashEvery) || !options->hashEvery)
+                return false;
         } else if (!strcmp(arg, "--hash-at") && hasValue) {
             uint32_t frame = 0;
-            if (!parseNumber(argv[++i], &frame) || !frame) return false;
+            if (!parseArgumentNumber(argv[++i], &frame) || !frame) return false;
             options->hashAt.push_back(frame);
         } else if (!strcmp(arg, "--max-ms") && hasValue) {
-            if (!parseNumber(argv[++i], &options->maxMs)) return false;
+            if (!parseArgumentNumber(argv[++i], &options->maxMs)) return false;
         } else if (!strcmp(arg, "--trace")) {
             options->trace = true;
         } else if (!strcmp(arg, "--exit-after-game")) {
@@ -79,7 +73,7 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             return false;
         }
     }
-    return options->script != nullptr;
+    return true;
 }
 
 bool hashWanted(const RunOptions& options, uint32_t number) {
@@ -97,19 +91,46 @@ void onFrame(const uint16_t* frame, uint32_t number, void* context) {
         if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
 }
 
-}  // namespace
+void prepareBackend(uint32_t maxMs, DeadlineHandler onDeadline) {
+    selectBackend(BACKEND_HEADLESS);
+    headlessReset();
+    headlessSetDeadline(maxMs, onDeadline);
+}
 
-bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+// A live run has no script to name, and its command ends it after the game itself.
+bool startRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline, bool live) {
     G_options = RunOptions();
-    if (!parseOptions(argc, argv, &G_options)) {
+    const bool parsed = parseOptions(argc, argv, &G_options);
+    if (!parsed || (G_options.script == nullptr) != live || (live && G_options.exitAfterGame)) {
         printf("%s\n", usage);
         return false;
     }
-    if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline)) return false;
+    if (live)
+        prepareBackend(G_options.maxMs, onDeadline);
+    else if (!prepareHeadlessRun(G_options.script, G_options.maxMs, onDeadline))
+        return false;
     headlessSetFrameSink(onFrame, &G_options);
     installGameTrace(G_options.trace, G_options.exitAfterGame);
     if (G_options.poolReport) installPoolReport();
     return true;
+}
+
+}  // namespace
+
+bool parseArgumentNumber(const char* text, uint32_t* out) {
+    char* end = nullptr;
+    unsigned long value = strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+    return startRun(argc, argv, usage, onDeadline, false);
+}
+
+bool startLiveRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+    return startRun(argc, argv, usage, onDeadline, true);
 }
 
 bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline) {
@@ -118,9 +139,7 @@ bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDe
         printf("%s\n", error.c_str());
         return false;
     }
-    selectBackend(BACKEND_HEADLESS);
-    headlessReset();
+    prepareBackend(maxMs, onDeadline);
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
-    headlessSetDeadline(maxMs, onDeadline);
     return true;
 }
