@@ -102,6 +102,11 @@ void headlessSetScript(const KeyEvent* events, int count) {
     state.scriptNext = 0;
 }
 
+void headlessExtendScript(const KeyEvent* events, int count) {
+    state.script = events;
+    state.scriptCount = count;
+}
+
 void headlessSetPadScript(const PadEvent* events, int count) {
     state.padScript = events;
     state.padScriptCount = count;

@@ -29,6 +29,9 @@ typedef void (*ClockListener)(uint32_t now);
 void headlessReset();
 // The events must be sorted by time; the array must outlive the run.
 void headlessSetScript(const KeyEvent* events, int count);
+// The same script grown at its end while it plays, as a player deciding live would: the events
+// already played stay played.
+void headlessExtendScript(const KeyEvent* events, int count);
 // The controller's script, played like the keys' (and reset with them).
 void headlessSetPadScript(const PadEvent* events, int count);
 void headlessSetFrameSink(FrameSink sink, void* context);

@@ -147,6 +147,19 @@ TEST(DevKeys, WrongArgumentsPrintUsage) {
     }
 }
 
+// The autopilot ends its run itself, after printing its script: a run option that would end it
+// first is refused with the rest.
+TEST(DevAutoplay, WrongArgumentsPrintUsage) {
+    for (const char* arguments :
+         {"autoplay", "autoplay Easy 1", "autoplay easy x", "autoplay easy 1 --exit-after-game",
+          "autoplay easy 1 --fast", "autoplay easy 1 keys.txt"}) {
+        int status = -1;
+        EXPECT_EQ(runDev(arguments, &status).rfind("usage: velmora-dev autoplay", 0), 0u)
+            << arguments;
+        EXPECT_EQ(status, 2) << arguments;
+    }
+}
+
 TEST(DevRun, HashesChosenFramesAndReportsThePools) {
     ProgramRun program("hash-at");
     // Only a frame that changes is presented: the title, the menu, its cursor moved.

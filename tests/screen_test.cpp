@@ -111,6 +111,19 @@ TEST_F(ScreenTest, LowestHeldScancodeIsReported) {
     EXPECT_EQ(get_key_pressed(&key), 0);
 }
 
+// A script fed while it plays: what has been played is not played again.
+TEST_F(ScreenTest, ScriptGrownWhilePlayingKeepsWhatWasPlayed) {
+    std::vector<KeyEvent> live = {{headlessNow() + 1, 0, false, EVENT_BLUR}};
+    headlessSetScript(live.data(), 1);
+    updateKeys();
+    ASSERT_TRUE(takeFocusLoss());
+    live.push_back({headlessNow() + 1, 30, true});
+    headlessExtendScript(live.data(), 2);
+    updateKeys();
+    EXPECT_TRUE(G_keys[30]);
+    EXPECT_FALSE(takeFocusLoss()) << "the focus was lost once";
+}
+
 TEST_F(ScreenTest, WaitingForReleasePumpsOnlyWhileHeld) {
     uint32_t start = headlessNow();
     wait_no_key_pressed(KEY_ENTER);

@@ -1,9 +1,12 @@
-// Whole games played from generated key scripts, one per difficulty.
+// Whole games played from generated key scripts, one per difficulty, and the autopilot's games,
+// one per difficulty, from their scripts committed beside the goldens.
 //
 // Regression: each run's trace and the hashes of chosen frames must equal the golden ones
-// under tests/golden/: DIFFICULTY.txt holds the trace and "hash: FRAME HEX" lines, and
-// DIFFICULTY/frame-FRAME.png each golden frame as a picture. When a frame differs, the test
-// writes golden (left) and new (right) side by side to build/regression/DIFFICULTY/ and names
+// under tests/golden/: GAME.txt holds the trace and "hash: FRAME HEX" lines, and
+// GAME/frame-FRAME.png each golden frame as a picture (GAME is the difficulty, or
+// autoplay-DIFFICULTY). The autopilot's games must also destroy both bosses and be paid for the
+// time left on their fight clocks. When a frame differs, the test
+// writes golden (left) and new (right) side by side to build/regression/GAME/ and names
 // the file. The goldens change only when VELMORA_UPDATE_GOLDEN=1 is set, which
 // tools/update_golden.sh does: the test then plays the game, checks its shape and rewrites
 // them.
@@ -41,20 +44,46 @@ constexpr int EXIT_STOPPED_AT_LIMIT = 2;
 
 const char* const BASE_OPTIONS = "--trace --exit-after-game --pool-report";
 
+// The battle report pays this much per whole second left on the fight clock.
+constexpr int BONUS_PER_SECOND = 10000;
+
+// A regression game: the generated script of a difficulty, or the autopilot's game on it.
+struct Game {
+    int difficulty;
+    bool autopilot;
+};
+
 std::string name(int difficulty) {
     return difficultyNames[difficulty];
 }
 
-fs::path goldenText(int difficulty) {
-    return fs::path(VELMORA_SOURCE_DIR) / "tests" / "golden" / (name(difficulty) + ".txt");
+// GoogleTest names the game in its messages.
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << (game.autopilot ? "autoplay-" : "") << difficultyNames[game.difficulty];
 }
 
-fs::path goldenFrames(int difficulty) {
-    return fs::path(VELMORA_SOURCE_DIR) / "tests" / "golden" / name(difficulty);
+std::string name(const Game& game) {
+    return (game.autopilot ? "autoplay-" : "") + name(game.difficulty);
 }
 
-fs::path mismatchDir(int difficulty) {
-    return fs::path(VELMORA_BUILD_DIR) / "regression" / name(difficulty);
+fs::path goldenDir() {
+    return fs::path(VELMORA_SOURCE_DIR) / "tests" / "golden";
+}
+
+fs::path goldenText(const Game& game) {
+    return goldenDir() / (name(game) + ".txt");
+}
+
+fs::path goldenFrames(const Game& game) {
+    return goldenDir() / name(game);
+}
+
+fs::path autopilotScript(const Game& game) {
+    return goldenDir() / (name(game) + "-keys.txt");
+}
+
+fs::path mismatchDir(const Game& game) {
+    return fs::path(VELMORA_BUILD_DIR) / "regression" / name(game);
 }
 
 std::string frameFile(uint32_t frame) {
@@ -116,63 +145,96 @@ std::vector<uint32_t> chosenFrames(const std::vector<std::string>& trace,
     return frames;
 }
 
+std::string keyScript(const Game& game) {
+    return game.autopilot ? readFile(autopilotScript(game))
+                          : gameKeyScript(game.difficulty, REGRESSION_SEED);
+}
+
+std::string scriptOrigin(const Game& game) {
+    const std::string command = std::string("velmora-dev ") +
+                                (game.autopilot ? "autoplay " : "keys ") + name(game.difficulty) +
+                                " " + std::to_string(REGRESSION_SEED);
+    if (!game.autopilot) return "key script `" + command + "`";
+    return "key script " + autopilotScript(game).filename().string() + " (`" + command + "`)";
+}
+
+// Both fights end by damage, and each battle report pays the whole seconds left on the clock.
+void expectBossesDestroyed(const std::vector<std::string>& trace) {
+    std::vector<std::string> ends;
+    std::vector<std::string> bonuses;
+    for (const TraceEntry& entry : traceEntries(trace)) {
+        if (entry.event.rfind("boss-end ", 0) == 0) ends.push_back(entry.event);
+        if (entry.event.rfind("bonus ", 0) != 0) continue;
+        std::istringstream fields(entry.event.substr(std::string("bonus ").size()));
+        int seconds = -1;
+        int paid = -1;
+        fields >> seconds >> paid;
+        EXPECT_GT(seconds, 0) << entry.event;
+        EXPECT_EQ(paid, seconds * BONUS_PER_SECOND) << entry.event;
+        bonuses.push_back(entry.event);
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"boss-end 0 destroyed", "boss-end 1 destroyed"}));
+    EXPECT_EQ(bonuses.size(), 2u) << "one battle report per chapter";
+}
+
 // Plays the regression game; checks what every whole game must show.
-void playWholeGame(int difficulty, ProgramRun& program, const std::string& options) {
-    const int status =
-        program.run(gameKeyScript(difficulty, REGRESSION_SEED), BASE_OPTIONS + options);
+void playWholeGame(const Game& game, ProgramRun& program, const std::string& options) {
+    const std::string script = keyScript(game);
+    ASSERT_FALSE(script.empty()) << autopilotScript(game) << " is missing";
+    const int status = program.run(script, BASE_OPTIONS + options);
     ASSERT_EQ(status, 0) << outputTail(program);
     expectCleanRun(program);
     const std::vector<std::string> trace = traceLines(program.output);
     EXPECT_EQ(traceEvents(trace), wholeGameEvents());
     expectFramesInOrder(trace);
+    if (game.autopilot) expectBossesDestroyed(trace);
 }
 
-class WholeGameRegression : public ::testing::TestWithParam<int> {
+class WholeGameRegression : public ::testing::TestWithParam<Game> {
 protected:
-    int difficulty() const { return GetParam(); }
+    const Game& game() const { return GetParam(); }
 
     void updateGolden() {
-        ProgramRun first("golden-" + name(difficulty()));
-        playWholeGame(difficulty(), first, " --hash-every " + std::to_string(HASH_EVERY));
+        ProgramRun first("golden-" + name(game()));
+        playWholeGame(game(), first, " --hash-every " + std::to_string(HASH_EVERY));
         if (HasFailure()) return;
         const std::vector<std::string> trace = traceLines(first.output);
         const std::vector<uint32_t> frames = chosenFrames(trace, hashLines(first.output));
 
-        ProgramRun second("golden-frames-" + name(difficulty()));
-        playWholeGame(difficulty(), second, hashAndShotOptions(frames));
+        ProgramRun second("golden-frames-" + name(game()));
+        playWholeGame(game(), second, hashAndShotOptions(frames));
         if (HasFailure()) return;
         ASSERT_EQ(traceLines(second.output), trace) << "two runs of one script differ";
         ASSERT_EQ(hashLines(second.output).size(), frames.size());
 
-        fs::remove_all(goldenFrames(difficulty()));
-        fs::create_directories(goldenFrames(difficulty()));
+        fs::remove_all(goldenFrames(game()));
+        fs::create_directories(goldenFrames(game()));
         for (uint32_t frame : frames)
             fs::copy_file(fs::path(second.directory) / frameFile(frame),
-                          goldenFrames(difficulty()) / frameFile(frame));
-        std::ofstream text(goldenText(difficulty()));
-        text << "# Whole game on " << name(difficulty()) << ", key script `velmora-dev keys "
-             << name(difficulty()) << " " << REGRESSION_SEED << "`.\n"
+                          goldenFrames(game()) / frameFile(frame));
+        std::ofstream text(goldenText(game()));
+        text << "# Whole game on " << name(game().difficulty) << ", " << scriptOrigin(game())
+             << ".\n"
              << "# Written by tools/update_golden.sh: do not edit.\n";
         for (const std::string& line : trace) text << line << "\n";
         for (const FrameHash& hash : hashLines(second.output))
             text << "hash: " << hash.frame << " " << hash.hex << "\n";
         text.close();
-        ASSERT_TRUE(text) << "could not write " << goldenText(difficulty());
-        printf("wrote %s and %zu frames\n", goldenText(difficulty()).c_str(), frames.size());
+        ASSERT_TRUE(text) << "could not write " << goldenText(game());
+        printf("wrote %s and %zu frames\n", goldenText(game()).c_str(), frames.size());
     }
 };
 
 TEST_P(WholeGameRegression, MatchesItsGoldenTraceAndFrames) {
     if (updating()) return updateGolden();
-    const std::string goldenFile = readFile(goldenText(difficulty()));
+    const std::string goldenFile = readFile(goldenText(game()));
     const std::vector<FrameHash> golden = hashLines(goldenFile);
-    ASSERT_FALSE(golden.empty()) << goldenText(difficulty())
-                                 << " is missing: run tools/update_golden.sh";
+    ASSERT_FALSE(golden.empty()) << goldenText(game()) << " is missing: run tools/update_golden.sh";
     std::vector<uint32_t> frames;
     for (const FrameHash& hash : golden) frames.push_back(hash.frame);
 
-    ProgramRun program("regress-" + name(difficulty()));
-    playWholeGame(difficulty(), program, hashAndShotOptions(frames));
+    ProgramRun program("regress-" + name(game()));
+    playWholeGame(game(), program, hashAndShotOptions(frames));
     const std::vector<std::string> goldenTrace = traceLines(goldenFile);
     const std::vector<std::string> trace = traceLines(program.output);
     for (size_t i = 0; i < std::max(trace.size(), goldenTrace.size()); ++i) {
@@ -186,15 +248,15 @@ TEST_P(WholeGameRegression, MatchesItsGoldenTraceAndFrames) {
 
     std::map<uint32_t, std::string> seen;
     for (const FrameHash& hash : hashLines(program.output)) seen[hash.frame] = hash.hex;
-    fs::remove_all(mismatchDir(difficulty()));
+    fs::remove_all(mismatchDir(game()));
     for (const FrameHash& want : golden) {
         if (!seen.count(want.frame)) seen[want.frame] = "nothing (the run never got there)";
         if (seen[want.frame] == want.hex) continue;
-        fs::create_directories(mismatchDir(difficulty()));
-        const fs::path pair = mismatchDir(difficulty()) / frameFile(want.frame);
+        fs::create_directories(mismatchDir(game()));
+        const fs::path pair = mismatchDir(game()) / frameFile(want.frame);
         std::vector<uint16_t> old;
         std::vector<uint16_t> now;
-        const bool drawn = readFrame(goldenFrames(difficulty()) / frameFile(want.frame), &old) &&
+        const bool drawn = readFrame(goldenFrames(game()) / frameFile(want.frame), &old) &&
                            readFrame(fs::path(program.directory) / frameFile(want.frame), &now) &&
                            writeFramePairPNG(pair.c_str(), old.data(), now.data());
         ADD_FAILURE() << "frame " << want.frame << " hashes to " << seen[want.frame] << ", golden "
@@ -207,16 +269,15 @@ TEST_P(WholeGameRegression, MatchesItsGoldenTraceAndFrames) {
 // The pictures are what a reviewer looks at: they must be the frames the hashes stand for.
 TEST_P(WholeGameRegression, GoldenPicturesAreTheGoldenFrames) {
     if (updating()) GTEST_SKIP() << "the goldens are being rewritten";
-    const std::vector<FrameHash> golden = hashLines(readFile(goldenText(difficulty())));
-    ASSERT_FALSE(golden.empty()) << goldenText(difficulty())
-                                 << " is missing: run tools/update_golden.sh";
+    const std::vector<FrameHash> golden = hashLines(readFile(goldenText(game())));
+    ASSERT_FALSE(golden.empty()) << goldenText(game()) << " is missing: run tools/update_golden.sh";
     size_t pictures = 0;
-    for (const auto& entry : fs::directory_iterator(goldenFrames(difficulty())))
+    for (const auto& entry : fs::directory_iterator(goldenFrames(game())))
         pictures += entry.path().extension() == ".png";
     EXPECT_EQ(pictures, golden.size()) << "run tools/update_golden.sh";
     std::vector<uint16_t> frame;
     for (const FrameHash& want : golden) {
-        const fs::path picture = goldenFrames(difficulty()) / frameFile(want.frame);
+        const fs::path picture = goldenFrames(game()) / frameFile(want.frame);
         ASSERT_TRUE(readFrame(picture, &frame)) << picture;
         EXPECT_EQ(formatHash(frameHash(frame.data())), want.hex) << picture;
     }
@@ -278,12 +339,50 @@ TEST(WholeGameJudge, EventsLeaveOutFramesContinuesAndTheScore) {
                             "phase 1");
 }
 
+// The autopilot's games must show both fights won and the clock paid at 10000 a second.
+TEST(WholeGameJudge, FlagsAFightLostToTheClockAndAWrongBonus) {
+    const std::vector<std::string> won = {
+        "trace: 9 boss-end 0 destroyed", "trace: 10 bonus 52 520000",
+        "trace: 90 boss-end 1 destroyed", "trace: 99 bonus 3 30000"};
+    expectBossesDestroyed(won);
+    struct Case {
+        std::vector<std::string> trace;
+        const char* message;
+    };
+    const Case faults[] = {
+        {{"trace: 9 boss-end 0 destroyed", "trace: 10 bonus 52 52000",
+          "trace: 90 boss-end 1 destroyed", "trace: 99 bonus 3 30000"},
+         "bonus 52 52000"},
+        {{"trace: 9 boss-end 0 destroyed", "trace: 10 bonus 52 520000",
+          "trace: 90 boss-end 1 timeout", "trace: 99 bonus 3 30000"},
+         "boss-end 1 timeout"},
+        {{"trace: 9 boss-end 0 destroyed", "trace: 10 bonus 52 520000",
+          "trace: 90 boss-end 1 destroyed"},
+         "one battle report"},
+    };
+    for (const Case& c : faults) EXPECT_NONFATAL_FAILURE(expectBossesDestroyed(c.trace), c.message);
+}
+
 std::string difficultyName(const ::testing::TestParamInfo<int>& info) {
     return name(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, WholeGameRegression, ::testing::Range(0, DIFFICULTY_COUNT),
-                         difficultyName);
+std::string gameName(const ::testing::TestParamInfo<Game>& info) {
+    std::string text = name(info.param);
+    std::replace(text.begin(), text.end(), '-', '_');
+    return text;
+}
+
+std::vector<Game> regressionGames() {
+    std::vector<Game> games;
+    for (bool autopilot : {false, true})
+        for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty)
+            games.push_back({difficulty, autopilot});
+    return games;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, WholeGameRegression, ::testing::ValuesIn(regressionGames()),
+                         gameName);
 INSTANTIATE_TEST_SUITE_P(Difficulties, WholeGameSoak, ::testing::Range(0, DIFFICULTY_COUNT),
                          difficultyName);
 

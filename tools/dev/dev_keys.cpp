@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tools/dev/game_keys.h"
+#include "tools/dev/headless_run.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ int usage() {
     return EXIT_USAGE;
 }
 
-bool parseNumber(const char* text, uint32_t* out) {
-    char* end = nullptr;
-    const unsigned long value = strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
-    *out = static_cast<uint32_t>(value);
-    return true;
-}
-
 }  // namespace
 
 int keysCommand(int argc, char** argv) {
@@ -30,8 +23,8 @@ int keysCommand(int argc, char** argv) {
     const int difficulty = difficultyFromName(argv[0]);
     uint32_t seed = 0;
     uint32_t length = GAME_SCRIPT_LENGTH_MS;
-    if (difficulty < 0 || !parseNumber(argv[1], &seed)) return usage();
-    if (argc == 4 && (strcmp(argv[2], "--length") || !parseNumber(argv[3], &length)))
+    if (difficulty < 0 || !parseArgumentNumber(argv[1], &seed)) return usage();
+    if (argc == 4 && (strcmp(argv[2], "--length") || !parseArgumentNumber(argv[3], &length)))
         return usage();
     fputs(gameKeyScript(difficulty, seed, length).c_str(), stdout);
     return 0;

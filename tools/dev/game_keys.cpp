@@ -30,33 +30,9 @@ constexpr uint32_t CONTINUE_GAP_MAX = 900;
 // then standing paused between pairs.
 constexpr uint32_t PAUSE_TAP_HOLD = CONTINUE_GAP_MAX + 2 * TAP_HOLD;
 
-struct Event {
-    uint32_t ms;
-    bool down;
-    const char* key;
-};
-
-// splitmix64: small, and the same everywhere, unlike the standard distributions.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state(seed) {}
-    uint32_t between(uint32_t low, uint32_t high) {
-        return low + static_cast<uint32_t>(next() % (uint64_t(high) - low + 1));
-    }
-
-private:
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    uint64_t state;
-};
-
 class Script {
 public:
-    std::vector<Event> events;
+    std::vector<ScriptKey> events;
     void hold(const char* key, uint32_t from, uint32_t length) {
         events.push_back({from, true, key});
         events.push_back({from + length, false, key});
@@ -99,7 +75,6 @@ Rng streamRng(uint32_t seed, int stream) {
     return Rng(uint64_t(seed) << 8 | uint64_t(stream));
 }
 
-// Returns the time the game's first frame is safely under way.
 uint32_t chooseDifficultyAndPlay(Script& script, int difficulty) {
     script.hold("Return", TITLE_ENTER_DOWN, TITLE_ENTER_UP - TITLE_ENTER_DOWN);
     uint32_t t = MENU_START;
@@ -145,6 +120,21 @@ void addPauses(Script& script, Rng rng, uint32_t from, uint32_t until) {
 
 }  // namespace
 
+uint32_t menuKeys(int difficulty, std::vector<ScriptKey>* keys) {
+    Script script;
+    const uint32_t start = chooseDifficultyAndPlay(script, difficulty);
+    *keys = script.events;
+    return start;
+}
+
+std::string formatKeyScript(int difficulty, uint32_t seed, const std::vector<ScriptKey>& keys) {
+    std::string text =
+        "# " + std::string(difficultyNames[difficulty]) + ", seed " + std::to_string(seed) + "\n";
+    for (const ScriptKey& e : keys)
+        text += std::to_string(e.ms) + (e.down ? " down " : " up ") + e.key + "\n";
+    return text;
+}
+
 int difficultyFromName(const char* name) {
     for (int i = 0; i < DIFFICULTY_COUNT; ++i)
         if (!strcmp(name, difficultyNames[i])) return i;
@@ -160,10 +150,6 @@ std::string gameKeyScript(int difficulty, uint32_t seed, uint32_t lengthMs) {
     addMoves(script, streamRng(seed, STREAM_MOVES), start, lengthMs);
     addPauses(script, streamRng(seed, STREAM_PAUSES), start, lengthMs);
     std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const Event& a, const Event& b) { return a.ms < b.ms; });
-    std::string text =
-        "# " + std::string(difficultyNames[difficulty]) + ", seed " + std::to_string(seed) + "\n";
-    for (const Event& e : script.events)
-        text += std::to_string(e.ms) + (e.down ? " down " : " up ") + e.key + "\n";
-    return text;
+                     [](const ScriptKey& a, const ScriptKey& b) { return a.ms < b.ms; });
+    return formatKeyScript(difficulty, seed, script.events);
 }

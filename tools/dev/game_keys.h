@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Key scripts that play one whole game with the default bindings and no settings file: the
 // script picks the difficulty in the main menu and chooses Play, then flies, fires, switches
@@ -20,3 +21,35 @@ int difficultyFromName(const char* name);
 constexpr uint32_t GAME_SCRIPT_LENGTH_MS = 1500000;
 
 std::string gameKeyScript(int difficulty, uint32_t seed, uint32_t lengthMs = GAME_SCRIPT_LENGTH_MS);
+
+// One key going down or up, by its SDL scancode name, at ms of virtual time.
+struct ScriptKey {
+    uint32_t ms;
+    bool down;
+    const char* key;
+};
+
+// The keys that answer the title and the main menu and start a game on that difficulty; returns
+// the time the game's first frame is safely under way.
+uint32_t menuKeys(int difficulty, std::vector<ScriptKey>* keys);
+
+// The text of a key script, headed by the difficulty and the seed it was made from.
+std::string formatKeyScript(int difficulty, uint32_t seed, const std::vector<ScriptKey>& keys);
+
+// splitmix64: small, and the same everywhere, unlike the standard distributions.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state(seed) {}
+    uint32_t between(uint32_t low, uint32_t high) {
+        return low + static_cast<uint32_t>(next() % (uint64_t(high) - low + 1));
+    }
+
+private:
+    uint64_t next() {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    uint64_t state;
+};

@@ -21,6 +21,7 @@ int G_lastChain = 0;
 int G_lastLasers = 0;
 int G_lastMinX = 0;
 bool G_playfieldMoving = false;
+int G_scoreAtReport = 0;
 
 // One "trace: F ..." line, the rest formatted as printf does.
 void line(const char* format, ...) {
@@ -49,9 +50,21 @@ void traceGameStart() {
     line("phase %d", G_lastPhase);
 }
 
+// Time left on the fight clock means the boss fell to damage; the clock keeps that time until
+// the next fight, and the battle report pays for it.
+void traceFightEnd(int phase) {
+    const int secondsLeft = Level::be->getTimeout();
+    if (phase == PHASE_BOSS_EXPLOSION)
+        line("boss-end %d %s", Level::be->id, secondsLeft > 0 ? "destroyed" : "timeout");
+    if (phase == PHASE_BATTLE_REPORT) G_scoreAtReport = G_score;
+    if (G_lastPhase == PHASE_BATTLE_REPORT)
+        line("bonus %d %d", secondsLeft, G_score - G_scoreAtReport);
+}
+
 void tracePhase() {
     int phase = Level::phase;
     if (phase == G_lastPhase) return;
+    traceFightEnd(phase);
     G_lastPhase = phase;
     line("phase %d", phase);
     if (phase == PHASE_BOSS_FIGHT) line("boss %d", Level::be->id);
@@ -89,8 +102,10 @@ void traceFrameEnd() {
     tracePlayfield();
 }
 
+// Continuing empties the score: what the report pays from then on starts from 0.
 void traceContinue() {
     line("continue");
+    if (Level::phase == PHASE_BATTLE_REPORT) G_scoreAtReport = 0;
 }
 
 void traceGameEnd(int score) {

@@ -35,18 +35,11 @@ struct RunOptions {
 RunOptions G_options;
 std::vector<KeyEvent> G_events;
 
-bool parseNumber(const char* text, uint32_t* out) {
-    char* end = nullptr;
-    unsigned long value = strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
-    *out = static_cast<uint32_t>(value);
-    return true;
-}
-
 bool parseShot(const char* text, Shot* shot) {
     const char* equals = strchr(text, '=');
     if (!equals || equals[1] == '\0') return false;
-    if (!parseNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame) return false;
+    if (!parseArgumentNumber(std::string(text, equals).c_str(), &shot->frame) || !shot->frame)
+        return false;
     shot->path = equals + 1;
     return true;
 }
@@ -60,13 +53,14 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             if (!parseShot(argv[++i], &shot)) return false;
             options->shots.push_back(shot);
         } else if (!strcmp(arg, "--hash-every") && hasValue) {
-            if (!parseNumber(argv[++i], &options->hashEvery) || !options->hashEvery) return false;
+            if (!parseArgumentNumber(argv[++i], &options->hashEvery) || !options->hashEvery)
+                return false;
         } else if (!strcmp(arg, "--hash-at") && hasValue) {
             uint32_t frame = 0;
-            if (!parseNumber(argv[++i], &frame) || !frame) return false;
+            if (!parseArgumentNumber(argv[++i], &frame) || !frame) return false;
             options->hashAt.push_back(frame);
         } else if (!strcmp(arg, "--max-ms") && hasValue) {
-            if (!parseNumber(argv[++i], &options->maxMs)) return false;
+            if (!parseArgumentNumber(argv[++i], &options->maxMs)) return false;
         } else if (!strcmp(arg, "--trace")) {
             options->trace = true;
         } else if (!strcmp(arg, "--exit-after-game")) {
@@ -79,7 +73,7 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             return false;
         }
     }
-    return options->script != nullptr;
+    return true;
 }
 
 bool hashWanted(const RunOptions& options, uint32_t number) {
@@ -93,11 +87,25 @@ void onFrame(const uint16_t* frame, uint32_t number, void*) {
     showHeadlessFrame(frame, number);
 }
 
+void prepareBackend(uint32_t maxMs, DeadlineHandler onDeadline) {
+    selectBackend(BACKEND_HEADLESS);
+    headlessReset();
+    headlessSetDeadline(maxMs, onDeadline);
+}
+
 }  // namespace
+
+bool parseArgumentNumber(const char* text, uint32_t* out) {
+    char* end = nullptr;
+    unsigned long value = strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > UINT32_MAX) return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
 
 bool parseHeadlessOptions(int argc, char** argv, const char* usage) {
     G_options = RunOptions();
-    if (parseOptions(argc, argv, &G_options)) return true;
+    if (parseOptions(argc, argv, &G_options) && G_options.script) return true;
     printf("%s\n", usage);
     return false;
 }
@@ -130,15 +138,25 @@ bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler 
     return true;
 }
 
+// A live run has no script to name, and its command ends it after the game itself.
+bool startLiveRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {
+    G_options = RunOptions();
+    if (!parseOptions(argc, argv, &G_options) || G_options.script || G_options.exitAfterGame) {
+        printf("%s\n", usage);
+        return false;
+    }
+    prepareBackend(G_options.maxMs, onDeadline);
+    installHeadlessOutputs();
+    return true;
+}
+
 bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline) {
     std::string error;
     if (!loadKeyScript(script, &G_events, &error)) {
         printf("%s\n", error.c_str());
         return false;
     }
-    selectBackend(BACKEND_HEADLESS);
-    headlessReset();
+    prepareBackend(maxMs, onDeadline);
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
-    headlessSetDeadline(maxMs, onDeadline);
     return true;
 }

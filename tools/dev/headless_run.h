@@ -8,6 +8,13 @@
 // Prints usage or the script's error and returns false when the run cannot start.
 bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline);
 
+// The same options without SCRIPT (and without --exit-after-game), for a command that feeds the
+// keys itself while the game runs and ends the run after the game.
+bool startLiveRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline);
+
+// A whole decimal number of a command's arguments.
+bool parseArgumentNumber(const char* text, uint32_t* out);
+
 // The part every headless command shares: loads the key script and sets the headless backend up
 // to play it, with the deadline. Prints the script's error and returns false when it cannot.
 bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDeadline);

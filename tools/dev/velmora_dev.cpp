@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tools/dev/dev_assets.h"
+#include "tools/dev/dev_autoplay.h"
 #include "tools/dev/dev_bench.h"
 #include "tools/dev/dev_compare_window.h"
 #include "tools/dev/dev_keys.h"
@@ -19,9 +20,16 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"assets", assetsCommand}, {"bench", benchCommand}, {"compare-window", compareWindowCommand},
-    {"keys", keysCommand},     {"level", levelCommand}, {"record", recordCommand},
-    {"replay", replayCommand}, {"run", runCommand},     {"scene", sceneCommand},
+    {"assets", assetsCommand},
+    {"autoplay", autoplayCommand},
+    {"bench", benchCommand},
+    {"compare-window", compareWindowCommand},
+    {"keys", keysCommand},
+    {"level", levelCommand},
+    {"record", recordCommand},
+    {"replay", replayCommand},
+    {"run", runCommand},
+    {"scene", sceneCommand},
     {"sheet", sheetCommand},
 };
 
