@@ -20,16 +20,11 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"assets", assetsCommand},
-    {"autoplay", autoplayCommand},
-    {"bench", benchCommand},
-    {"compare-window", compareWindowCommand},
-    {"keys", keysCommand},
-    {"level", levelCommand},
-    {"record", recordCommand},
-    {"replay", replayCommand},
-    {"run", runCommand},
-    {"scene", sceneCommand},
+    {"assets", assetsCommand}, {"autoplay", autoplayCommand},
+    {"bench", benchCommand},   {"compare-window", compareWindowCommand},
+    {"keys", keysCommand},     {"level", levelCommand},
+    {"record", recordCommand}, {"replay", replayCommand},
+    {"run", runCommand},       {"scene", sceneCommand},
     {"sheet", sheetCommand},
 };
 
