@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/controller_sdl.h"
@@ -15,6 +16,8 @@ namespace {
 // one the user set is kept.
 const char* const WINDOW_CLASS_VARIABLE = "SDL_VIDEO_X11_WMCLASS";
 const char* const WINDOW_CLASS = "velmora";
+const char* const VIDEO_DRIVER_VARIABLE = "SDL_VIDEODRIVER";
+const char* const UNSEEN_DRIVERS[] = {"offscreen", "dummy"};
 
 SDL_Window* sdlWindow = nullptr;
 SDL_Renderer* sdlRenderer = nullptr;
@@ -61,12 +64,28 @@ void setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
+// Without a display SDL falls back on a video driver that draws nowhere, and the game would run
+// on unseen for ever; only a player who names such a driver gets it.
+bool onADisplay() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;  // SDL's own error says why
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv(VIDEO_DRIVER_VARIABLE);
+    for (const char* unseen : UNSEEN_DRIVERS) {
+        if (strcmp(driver, unseen) != 0) continue;
+        if (asked && strcmp(asked, unseen) == 0) return true;
+        SDL_SetError("no display to open the window on (SDL fell back on its %s video driver)",
+                     unseen);
+        return false;
+    }
+    return true;
+}
+
 bool sdlOpen() {
     SDL_setenv(WINDOW_CLASS_VARIABLE, WINDOW_CLASS, 0);
     // Whatever the environment says, SIGINT and SIGTERM must reach the game as quit events.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-    if (!createWindow()) return false;
+    if (!onADisplay() || !createWindow()) return false;
     limitScaleToTextures();
     setWindowIcon();
     SDL_ShowWindow(sdlWindow);

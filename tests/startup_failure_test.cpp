@@ -21,6 +21,12 @@ const Failure FAILURES[] = {
     // The message box fails as well without a display; the line still names the first failure.
     {"no display", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
      "Couldn't initialise SDL2 : ", "x11"},
+    // Left to choose, SDL would fall back on a driver that shows nothing, and the game would run
+    // unseen instead of ending.
+    {"no display, no driver asked", "SDL_AUDIODRIVER=dummy",
+     "Couldn't initialise SDL2 : ", "no display"},
+    {"a display that does not answer", "DISPLAY=:9999 SDL_AUDIODRIVER=dummy",
+     "Couldn't initialise SDL2 : ", "no display"},
 };
 
 TEST(StartUpFailure, PrintsWhyAndExitsWithStatusOne) {
