@@ -35,16 +35,26 @@ require_tools() {
 }
 
 # start_display [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size (800x600 unless given), on
-# a display number it picks itself and exports DISPLAY.
+# a free display number and exports DISPLAY. Xvfb left to pick a number itself tries the numbers
+# in use too, and can take over another server's socket on the way, sending one test's game to
+# another test's display; so the tests take turns to choose a number nobody holds and start their
+# server on it.
 start_display() {
-    require_tools Xvfb xdotool
-    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$SCRATCH/display" \
-        >"$SCRATCH/xvfb.log" 2>&1 </dev/null &
+    require_tools Xvfb xdotool flock
+    exec 9>"${TMPDIR:-/tmp}/velmora-xvfb.lock"
+    flock 9
+    local display=0
+    while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$SCRATCH/display" \
+        9>&- >"$SCRATCH/xvfb.log" 2>&1 </dev/null &
     XVFB_PID=$!
     local tries
     for ((tries = 0; tries < 100; tries++)); do
         if [ -s "$SCRATCH/display" ]; then
-            export DISPLAY=":$(head -n 1 "$SCRATCH/display")"
+            export DISPLAY=":$display"
+            exec 9>&-
             return 0
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
