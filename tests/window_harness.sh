@@ -38,7 +38,8 @@ require_tools() {
 # a free display number and exports DISPLAY. Xvfb left to pick a number itself tries the numbers
 # in use too, and can take over another server's socket on the way, sending one test's game to
 # another test's display; so the tests take turns to choose a number nobody holds and start their
-# server on it.
+# server on it. Without -noreset the server resets when its last client leaves, and a game
+# started at that moment finds no display.
 start_display() {
     require_tools Xvfb xdotool flock
     exec 9>"${TMPDIR:-/tmp}/velmora-xvfb.lock"
@@ -47,7 +48,7 @@ start_display() {
     while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
         display=$((display + 1))
     done
-    Xvfb ":$display" -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$SCRATCH/display" \
+    Xvfb ":$display" -noreset -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$SCRATCH/display" \
         9>&- >"$SCRATCH/xvfb.log" 2>&1 </dev/null &
     XVFB_PID=$!
     local tries
