@@ -182,16 +182,16 @@ ask_to_quit() {
     fi
 }
 
-QUICK_END_US=3000000
-# expect_quick_end WHAT: the game ends with status 0 promptly. It takes 130 to 420 ms here; the
-# bound is generous so that a loaded machine never fails it, and a request the game missed still
-# fails it.
+QUICK_END_SECONDS=10
+# expect_quick_end WHAT: the game ends with status 0 promptly. It takes 130 to 420 ms here, and
+# went past 3 s with the sanitizer suite and four window tests sharing the machine; the bound is
+# generous so that a loaded machine never fails it, and a request the game missed still fails it.
 expect_quick_end() {
-    local status=0 deadline=$((${EPOCHREALTIME/./} + QUICK_END_US))
+    local status=0 deadline=$((${EPOCHREALTIME/./} + QUICK_END_SECONDS * 1000000))
     while kill -0 "$GAME_PID" 2>/dev/null && ((${EPOCHREALTIME/./} < deadline)); do
         sleep 0.02
     done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within 3 s of $1"
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within $QUICK_END_SECONDS s of $1"
     wait "$GAME_PID" || status=$?
     GAME_PID=""
     if [ "$status" -ne 0 ]; then
