@@ -17,7 +17,7 @@ check_format() {
 # Beside the formatter: Debian's packaging tools and the validators of the desktop files, which
 # the suite runs, and ffmpeg for the replay videos.
 install_missing clang-format build-essential debhelper lintian desktop-file-utils appstream man-db \
-    ffmpeg
+    file ffmpeg
 check_format
 build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")

@@ -8,7 +8,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 JOBS=8
 
-install_missing build-essential debhelper
+# The packaging tools, and what the package's own test run checks the desktop files with.
+install_missing build-essential debhelper appstream desktop-file-utils man-db
 OUT=$(mkdir -p "${1:-$ROOT/build-deb}" && cd "${1:-$ROOT/build-deb}" && pwd)
 VERSION=$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)
 ARCH=$(dpkg-architecture -q DEB_HOST_ARCH)
