@@ -138,7 +138,7 @@ hold() {
 # Holds Escape until the game has ended, as a player leaving a game holds it through the title;
 # the game must end with status 0.
 quit_with_escape() {
-    local tries status=0
+    local tries
     xdotool keydown Escape
     for ((tries = 0; tries < 300; tries++)); do
         kill -0 "$GAME_PID" 2>/dev/null || break
@@ -146,11 +146,17 @@ quit_with_escape() {
     done
     kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
     xdotool keyup Escape
+    expect_status_zero ""
+}
+
+# expect_status_zero WHEN: the game has ended; its status must be 0 (WHEN ends the message).
+expect_status_zero() {
+    local status=0
     wait "$GAME_PID" || status=$?
     GAME_PID=""
     if [ "$status" -ne 0 ]; then
         cat "$SCRATCH/game.log"
-        fail "the game ended with status $status"
+        fail "the game ended with status $status$1"
     fi
 }
 
@@ -187,17 +193,12 @@ QUICK_END_SECONDS=10
 # went past 3 s with the sanitizer suite and four window tests sharing the machine; the bound is
 # generous so that a loaded machine never fails it, and a request the game missed still fails it.
 expect_quick_end() {
-    local status=0 deadline=$((${EPOCHREALTIME/./} + QUICK_END_SECONDS * 1000000))
+    local deadline=$((${EPOCHREALTIME/./} + QUICK_END_SECONDS * 1000000))
     while kill -0 "$GAME_PID" 2>/dev/null && ((${EPOCHREALTIME/./} < deadline)); do
         sleep 0.02
     done
     kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within $QUICK_END_SECONDS s of $1"
-    wait "$GAME_PID" || status=$?
-    GAME_PID=""
-    if [ "$status" -ne 0 ]; then
-        cat "$SCRATCH/game.log"
-        fail "the game ended with status $status after $1"
-    fi
+    expect_status_zero " after $1"
 }
 
 # The CPU time, user and system, the game has used so far, in milliseconds.
