@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_hash.h"
 #include "platform/key_names.h"
 #include "platform/screen.h"
 #include "tools/dev/dev_compare_window.h"
-#include "tools/dev/frame_hash.h"
 #include "tools/dev/frame_png.h"
 #include "tools/dev/key_script.h"
 

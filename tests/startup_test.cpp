@@ -8,6 +8,7 @@
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/backend.h"
+#include "platform/frame_hash.h"
 #include "platform/headless.h"
 #include "platform/mixer_headless.h"
 #include "platform/screen.h"
@@ -15,7 +16,6 @@
 #include "shell/services/assets.h"
 #include "shell/services/sound.h"
 #include "shell/startup.h"
-#include "tools/dev/frame_hash.h"
 #include "tools/dev/frame_png.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/frame_hash.h"
 #include "platform/screen.h"
-#include "tools/dev/frame_hash.h"
 #include "tools/dev/frame_png.h"
 #include "tools/dev/game_keys.h"
 #include "whole_game.h"

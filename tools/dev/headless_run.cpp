@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "tools/dev/frame_hash.h"
+#include "platform/frame_hash.h"
 #include "tools/dev/frame_png.h"
 #include "tools/dev/game_trace.h"
 #include "tools/dev/key_script.h"
