@@ -57,8 +57,9 @@ long remainingBytes(FILE* file) {
 
 // A chunk's body is padded to an even length.
 bool skipChunk(FILE* file, uint32_t size) {
-    long padded = static_cast<long>(size) + (size & 1);
-    return padded <= remainingBytes(file) && fseek(file, padded, SEEK_CUR) == 0;
+    // 64 bits: a long of 32 (as in the browser) would turn a chunk of 2 GiB or more negative.
+    const int64_t padded = int64_t{size} + (size & 1);
+    return padded <= remainingBytes(file) && fseek(file, static_cast<long>(padded), SEEK_CUR) == 0;
 }
 
 struct Scan {
@@ -82,7 +83,7 @@ const char* readData(FILE* file, uint32_t size, Scan* scan) {
     uint64_t frames = bytes / format.blockAlign;
     format.lengthMs = static_cast<uint32_t>((frames * 1000 + format.rate - 1) / format.rate);
     scan->haveData = true;
-    scan->atEnd = static_cast<long>(size) + (size & 1) >= present;
+    scan->atEnd = int64_t{size} + (size & 1) >= present;
     return nullptr;
 }
 

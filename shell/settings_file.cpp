@@ -18,6 +18,7 @@ const char* const NOT_REGULAR = "not a regular file";
 // mkstemp's pattern, after the file's own name so that the new file lies beside it.
 const char* const NEW_FILE_PATTERN = ".XXXXXX";
 constexpr mode_t NEW_FILE_MODE = 0666;
+constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;  // the permissions the new file keeps
 
 FILE* refuseToRead(int fd) {
     if (fd >= 0) close(fd);
@@ -67,7 +68,7 @@ const char* findTarget(Target* target) {
     if (access(string_Velmora_config, W_OK) != 0) return strerror(errno);
     char* resolved = realpath(string_Velmora_config, nullptr);
     if (!resolved) return strerror(errno);
-    *target = Target{resolved, static_cast<mode_t>(status.st_mode & ACCESSPERMS)};
+    *target = Target{resolved, static_cast<mode_t>(status.st_mode & ACCESS_BITS)};
     free(resolved);
     return nullptr;
 }
