@@ -21,6 +21,8 @@ include(${CMAKE_SOURCE_DIR}/assets/images/images.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/sounds/sounds.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/level/level.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/assets/icon/icon.cmake OPTIONAL)
+# What the game compiles in, for the page's build to wait for as well.
+add_custom_target(velmora_generated DEPENDS ${VELMORA_GENERATED_SOURCES})
 if(VELMORA_SFX_OUTPUTS)
     add_custom_target(velmora_sfx ALL DEPENDS ${VELMORA_SFX_OUTPUTS})
 endif()

@@ -5,9 +5,21 @@
 
 #include "platform/screen.h"
 
-const PlatformBackend* const G_backends[BACKEND_COUNT] = {&G_sdlBackend, &G_headlessBackend,
-                                                          &G_recordBackend, &G_replayBackend};
-int G_backendId = BACKEND_SDL;
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const PlatformBackend* SDL_WINDOW = nullptr;
+constexpr const PlatformBackend* WEB_WINDOW = &G_webBackend;
+#else
+constexpr const PlatformBackend* SDL_WINDOW = &G_sdlBackend;
+constexpr const PlatformBackend* WEB_WINDOW = nullptr;
+#endif
+
+}  // namespace
+
+const PlatformBackend* const G_backends[BACKEND_COUNT] = {
+    SDL_WINDOW, &G_headlessBackend, &G_recordBackend, &G_replayBackend, WEB_WINDOW};
+int G_backendId = WINDOW_BACKEND;
 WindowRequest G_window;
 
 namespace {

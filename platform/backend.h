@@ -22,14 +22,30 @@ struct PlatformBackend {
 // window lost its picture (it was covered, for instance) and needs the frame again.
 enum PumpRequest : uint32_t { REQUEST_QUIT = 1, REQUEST_BLUR = 2, REQUEST_REDRAW = 4 };
 
-// The recorder and the playback stand between the game and one of the first two
-// (platform/recorder.h, platform/playback.h).
-enum BackendId { BACKEND_SDL, BACKEND_HEADLESS, BACKEND_RECORD, BACKEND_REPLAY, BACKEND_COUNT };
+// The recorder and the playback stand between the game and a window or the headless backend
+// (platform/recorder.h, platform/playback.h). The web backend is the page's canvas in a browser.
+enum BackendId {
+    BACKEND_SDL,
+    BACKEND_HEADLESS,
+    BACKEND_RECORD,
+    BACKEND_REPLAY,
+    BACKEND_WEB,
+    BACKEND_COUNT
+};
+
+// A build has one real window, and the other's entry in the tables is null: the browser has no
+// SDL, and the desktop no page.
+#ifdef __EMSCRIPTEN__
+constexpr BackendId WINDOW_BACKEND = BACKEND_WEB;
+#else
+constexpr BackendId WINDOW_BACKEND = BACKEND_SDL;
+#endif
 
 extern const PlatformBackend G_sdlBackend;
 extern const PlatformBackend G_headlessBackend;
 extern const PlatformBackend G_recordBackend;
 extern const PlatformBackend G_replayBackend;
+extern const PlatformBackend G_webBackend;
 extern const PlatformBackend* const G_backends[BACKEND_COUNT];
 extern int G_backendId;
 

@@ -134,6 +134,10 @@ void headlessSetPumpCost(uint32_t ms) {
 uint32_t headlessNow() {
     return state.now;
 }
+void headlessClockTo(uint32_t ms) {
+    if (ms > state.now) advance(ms - state.now);
+}
+
 uint32_t headlessFrameCount() {
     return state.frames;
 }

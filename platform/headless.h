@@ -44,4 +44,7 @@ void headlessRequest(uint32_t requests);
 // Each pump takes this much of the clock, as on a slower machine.
 void headlessSetPumpCost(uint32_t ms);
 uint32_t headlessNow();
+// Moves the clock on to ms (never back), telling the listener: the page runs the silent mixer on
+// the browser's clock this way.
+void headlessClockTo(uint32_t ms);
 uint32_t headlessFrameCount();

@@ -37,8 +37,17 @@ extern const MixerBackend G_sdlMixer;
 extern const MixerBackend G_headlessMixer;
 extern const MixerBackend G_recordMixer;
 extern const MixerBackend G_replayMixer;
-inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {&G_sdlMixer, &G_headlessMixer,
-                                                            &G_recordMixer, &G_replayMixer};
+// The page plays no sound: it times them on the silent mixer, which follows the browser's clock
+// there (platform/backend_web.cpp).
+#ifdef __EMSCRIPTEN__
+constexpr const MixerBackend* SDL_WINDOW_MIXER = nullptr;
+constexpr const MixerBackend* WEB_WINDOW_MIXER = &G_headlessMixer;
+#else
+constexpr const MixerBackend* SDL_WINDOW_MIXER = &G_sdlMixer;
+constexpr const MixerBackend* WEB_WINDOW_MIXER = nullptr;
+#endif
+inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {
+    SDL_WINDOW_MIXER, &G_headlessMixer, &G_recordMixer, &G_replayMixer, WEB_WINDOW_MIXER};
 
 inline const MixerBackend& mixer() {
     return *G_mixers[G_backendId];

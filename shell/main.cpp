@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     G_window.scale = options.scale;
     G_window.fullscreen = options.fullscreen;
     G_window.icon = image_player_ship_light;
-    if (options.record) return recordSession("velmora", options.record, BACKEND_SDL);
-    if (options.replay) return replaySession("velmora", options.replay, BACKEND_SDL, true);
-    selectBackend(BACKEND_SDL);
+    if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
+    if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
+    selectBackend(WINDOW_BACKEND);
     return SDL_main(argc, argv);
 }

@@ -27,7 +27,7 @@ enum SessionMode { SESSION_LIVE, SESSION_RECORD, SESSION_REPLAY };
 struct Session {
     SessionMode mode = SESSION_LIVE;
     const char* program = "";
-    BackendId display = BACKEND_SDL;
+    BackendId display = WINDOW_BACKEND;
     bool paced = false;
     ReplayFile file;
     std::vector<uint8_t> bytes;

@@ -1,0 +1,12 @@
+// The page's half of the web backend (platform/backend_web.cpp): thin calls into the page's
+// script, platform/web/page.js, which is compiled into the same scope.
+mergeInto(LibraryManager.library, {
+    velmora_page_open: function(
+        keys, keyCount) { return velmoraPage.open(keys, keyCount) ? 1 : 0; },
+    velmora_page_show: function(
+        picture, width, height) { velmoraPage.show(picture, width, height); },
+    velmora_page_requests: function() { return velmoraPage.takeRequests(); },
+    velmora_page_alert: function(
+        title, text) { velmoraPage.alert(UTF8ToString(title), UTF8ToString(text)); },
+    velmora_page_ended: function() { velmoraPage.ended(); },
+});

@@ -1,0 +1,25 @@
+# The page (platform/web/web.cmake) is built with the rest when Emscripten is on this machine: a
+# build of its own, which takes the compiled-in data and the sounds from this one and leaves the
+# static files in page/. The sanitizer build leaves it to the plain one.
+find_program(VELMORA_EMCC emcc)
+include(CMakeDependentOption)
+cmake_dependent_option(VELMORA_PAGE "Build the browser page with Emscripten" ON
+    "VELMORA_EMCC;NOT VELMORA_SANITIZE" OFF)
+set(VELMORA_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+if(VELMORA_PAGE)
+    include(ExternalProject)
+    get_filename_component(emscripten_root ${VELMORA_EMCC} REALPATH)
+    get_filename_component(emscripten_root ${emscripten_root} DIRECTORY)
+    ExternalProject_Add(velmora_page
+        SOURCE_DIR ${CMAKE_SOURCE_DIR}
+        BINARY_DIR ${CMAKE_BINARY_DIR}/page-build
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
+            -DCMAKE_BUILD_TYPE=Release
+            -DVELMORA_WERROR=${VELMORA_WERROR}
+            -DVELMORA_HOST_BUILD=${CMAKE_BINARY_DIR}
+            -DVELMORA_PAGE_DIR=${VELMORA_PAGE_DIR}
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        DEPENDS velmora_generated velmora_sfx velmora_icon)
+endif()

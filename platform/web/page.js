@@ -1,0 +1,292 @@
+// The page around the game: it gives the web backend its canvas and keys, keeps Velmora.cfg in
+// the browser's storage, unpacks the sounds the game times, and says on the page what the player
+// should know. Compiled into velmora.js ahead of the game, in the same scope as Emscripten's FS.
+
+// The game runs in HOME as it runs in the player's directory on the desktop: Velmora.cfg and sfx/
+// lie there.
+var VELMORA_HOME = '/velmora';
+var VELMORA_SETTINGS = VELMORA_HOME + '/Velmora.cfg';
+var VELMORA_STORAGE_KEY = 'velmora/Velmora.cfg';
+var VELMORA_SOUNDS = 'velmora-sounds.pack';
+var VELMORA_PACK_MAGIC = 'VELMORA-PACK 1\n';
+
+// KeyboardEvent.code to the scancode the game reads (the USB usage numbers, which SDL uses too).
+var VELMORA_SCANCODES = (function() {
+    var codes = {
+        Enter: 40,
+        Escape: 41,
+        Backspace: 42,
+        Tab: 43,
+        Space: 44,
+        Minus: 45,
+        Equal: 46,
+        BracketLeft: 47,
+        BracketRight: 48,
+        Backslash: 49,
+        Semicolon: 51,
+        Quote: 52,
+        Backquote: 53,
+        Comma: 54,
+        Period: 55,
+        Slash: 56,
+        CapsLock: 57,
+        PrintScreen: 70,
+        ScrollLock: 71,
+        Pause: 72,
+        Insert: 73,
+        Home: 74,
+        PageUp: 75,
+        Delete: 76,
+        End: 77,
+        PageDown: 78,
+        ArrowRight: 79,
+        ArrowLeft: 80,
+        ArrowDown: 81,
+        ArrowUp: 82,
+        NumLock: 83,
+        NumpadDivide: 84,
+        NumpadMultiply: 85,
+        NumpadSubtract: 86,
+        NumpadAdd: 87,
+        NumpadEnter: 88,
+        Numpad0: 98,
+        NumpadDecimal: 99,
+        IntlBackslash: 100,
+        ContextMenu: 101,
+        NumpadEqual: 103,
+        ControlLeft: 224,
+        ShiftLeft: 225,
+        AltLeft: 226,
+        MetaLeft: 227,
+        ControlRight: 228,
+        ShiftRight: 229,
+        AltRight: 230,
+        MetaRight: 231,
+    };
+    for (var i = 0; i < 26; i++) codes['Key' + String.fromCharCode(65 + i)] = 4 + i;
+    for (var d = 1; d <= 9; d++) codes['Digit' + d] = 29 + d;
+    codes.Digit0 = 39;
+    for (var n = 1; n <= 9; n++) codes['Numpad' + n] = 88 + n;
+    for (var f = 1; f <= 12; f++) codes['F' + f] = 57 + f;
+    return codes;
+})();
+
+var velmoraPage = {
+    keys: 0,
+    keyCount: 0,
+    context: null,
+    picture: null,
+    requests: 0,
+    framesShown: 0,
+    storage: null,
+    REQUEST_BLUR: 2,
+
+    element: function(id) { return document.getElementById(id); },
+
+    // One line under the game per thing the player should know.
+    note: function(text) {
+        var line = document.createElement('p');
+        line.textContent = text;
+        velmoraPage.element('notes').appendChild(line);
+    },
+
+    setKey: function(code, down) {
+        var scancode = VELMORA_SCANCODES[code];
+        if (scancode === undefined || !velmoraPage.keys || scancode >= velmoraPage.keyCount) {
+            return false;
+        }
+        HEAPU8[velmoraPage.keys + scancode] = down ? 1 : 0;
+        return true;
+    },
+
+    // The browser keeps its own shortcuts (reload, full screen, its tools): the game still sees
+    // those keys, but only the others stop scrolling the page.
+    onKey: function(event) {
+        var known = velmoraPage.setKey(event.code, event.type === 'keydown');
+        var shortcut = event.ctrlKey || event.metaKey || /^F\d+$/.test(event.code);
+        if (known && !shortcut) event.preventDefault();
+    },
+
+    // As a window losing the keyboard: every key is let go, and the game pauses.
+    onBlur: function() {
+        if (velmoraPage.keys)
+            HEAPU8.fill(0, velmoraPage.keys, velmoraPage.keys + velmoraPage.keyCount);
+        velmoraPage.requests |= velmoraPage.REQUEST_BLUR;
+    },
+
+    onVisibility: function() {
+        if (document.hidden) velmoraPage.onBlur();
+    },
+
+    open: function(keys, keyCount) {
+        var canvas = velmoraPage.element('screen');
+        velmoraPage.context = canvas && canvas.getContext('2d');
+        if (!velmoraPage.context) return false;
+        velmoraPage.keys = keys;
+        velmoraPage.keyCount = keyCount;
+        velmoraPage.picture = velmoraPage.context.createImageData(canvas.width, canvas.height);
+        window.addEventListener('keydown', velmoraPage.onKey);
+        window.addEventListener('keyup', velmoraPage.onKey);
+        window.addEventListener('blur', velmoraPage.onBlur);
+        document.addEventListener('visibilitychange', velmoraPage.onVisibility);
+        velmoraPage.element('loading').hidden = true;
+        canvas.focus();
+        return true;
+    },
+
+    show: function(picture, width, height) {
+        velmoraPage.picture.data.set(HEAPU8.subarray(picture, picture + width * height * 4));
+        velmoraPage.context.putImageData(velmoraPage.picture, 0, 0);
+        velmoraPage.framesShown++;
+    },
+
+    takeRequests: function() {
+        var requests = velmoraPage.requests;
+        velmoraPage.requests = 0;
+        return requests;
+    },
+
+    alert: function(title, text) { velmoraPage.note(title + ': ' + text); },
+
+    ended: function() {
+        window.removeEventListener('keydown', velmoraPage.onKey);
+        window.removeEventListener('keyup', velmoraPage.onKey);
+        velmoraPage.keys = 0;
+        velmoraPage.note('The game has ended. Reload the page to play again.');
+    },
+
+    // Private windows and quota errors leave the page without storage: the game then starts on
+    // its defaults, as on a first visit, and the page says so.
+    restoreSettings: function() {
+        var stored = null;
+        try {
+            velmoraPage.storage = window.localStorage;
+            stored = velmoraPage.storage.getItem(VELMORA_STORAGE_KEY);
+        } catch (error) {
+            velmoraPage.storage = null;
+            velmoraPage.note(
+                'This browser keeps nothing for this page (' + error.message +
+                '): the game starts on its default settings, and what you change ' +
+                'lasts only until you leave the page.');
+            return;
+        }
+        if (stored === null) return;
+        if (!/^([0-9a-f]{2})*$/.test(stored)) {
+            console.warn('The stored settings are not readable; the game starts on its defaults');
+            return;
+        }
+        var bytes = new Uint8Array(stored.length / 2);
+        for (var i = 0; i < bytes.length; i++) bytes[i] = parseInt(stored.substr(2 * i, 2), 16);
+        FS.writeFile(VELMORA_SETTINGS, bytes);
+    },
+
+    keepSettings: function() {
+        if (!velmoraPage.storage) return;
+        var bytes = FS.readFile(VELMORA_SETTINGS);
+        var text = '';
+        for (var i = 0; i < bytes.length; i++)
+            text += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
+        try {
+            velmoraPage.storage.setItem(VELMORA_STORAGE_KEY, text);
+        } catch (error) {
+            velmoraPage.note(
+                'The settings could not be kept in this browser (' + error.message +
+                '): they last only until you leave the page.');
+        }
+    },
+
+    // The game writes Velmora.cfg whole beside the old one and renames it into place, so the
+    // rename is the moment the new settings are complete. It names the file from where it runs.
+    watchSettings: function() {
+        var rename = FS.rename;
+        FS.rename = function(from, to) {
+            rename(from, to);
+            if (FS.lookupPath(to).path === VELMORA_SETTINGS) velmoraPage.keepSettings();
+        };
+    },
+
+    // The pack (tools/web/pack_files.py): its magic line, then for each file a line
+    // "SIZE PATH SILENT_FROM SILENT_BYTES" and the bytes kept; the samples left out unpack as
+    // silence, which is all the page plays.
+    unpack: function(buffer) {
+        var bytes = new Uint8Array(buffer);
+        var text = new TextDecoder('latin1');
+        var at = VELMORA_PACK_MAGIC.length;
+        if (text.decode(bytes.subarray(0, at)) !== VELMORA_PACK_MAGIC)
+            throw new Error('not a pack');
+        var count = 0;
+        while (at < bytes.length) {
+            var end = bytes.indexOf(10, at);
+            var line = end < 0 ? '' : text.decode(bytes.subarray(at, end));
+            var entry = /^(\d+) ((?:[\w.-]+\/)*[\w.-]+) (\d+) (\d+)$/.exec(line);
+            if (!entry || entry[2].split('/').indexOf('..') >= 0)
+                throw new Error('damaged at byte ' + at);
+            var size = Number(entry[1]), silentFrom = Number(entry[3]), silent = Number(entry[4]);
+            var kept = end + 1 + size - silent;
+            if (silentFrom + silent > size || kept > bytes.length)
+                throw new Error('cut short in ' + entry[2]);
+            var file = new Uint8Array(size);
+            file.set(bytes.subarray(end + 1, end + 1 + silentFrom));
+            file.set(bytes.subarray(end + 1 + silentFrom, kept), silentFrom + silent);
+            var path = VELMORA_HOME + '/' + entry[2];
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, file);
+            at = kept;
+            count++;
+        }
+        return count;
+    },
+
+    // Without its sounds the game plays on, as the desktop game does without sfx/.
+    loadSounds: function() {
+        addRunDependency('velmora-sounds');
+        fetch(VELMORA_SOUNDS)
+            .then(function(response) {
+                if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+                return response.arrayBuffer();
+            })
+            .then(function(
+                buffer) { console.log('Unpacked ' + velmoraPage.unpack(buffer) + ' sounds'); })
+            .catch(function(error) {
+                console.warn(
+                    'No sounds (' + VELMORA_SOUNDS + ': ' + error.message +
+                    '): the game plays without them');
+            })
+            .finally(function() { removeRunDependency('velmora-sounds'); });
+    },
+
+    prepare: function() {
+        FS.mkdir(VELMORA_HOME);
+        FS.chdir(VELMORA_HOME);
+        velmoraPage.restoreSettings();
+        velmoraPage.watchSettings();
+        velmoraPage.loadSounds();
+    },
+
+    fail: function(what) {
+        velmoraPage.element('loading').hidden = true;
+        velmoraPage.note(
+            'The game stopped on an error: ' + what + '. Reload the page to play again.');
+    },
+
+    // The canvas keeps 640x480 pixels; a larger whole scale only enlarges it on screen.
+    watchScale: function() {
+        var choice = velmoraPage.element('scale');
+        var canvas = velmoraPage.element('screen');
+        choice.addEventListener('change', function() {
+            canvas.style.width = canvas.width * choice.value / 2 + 'px';
+            canvas.style.height = canvas.height * choice.value / 2 + 'px';
+            canvas.focus();
+        });
+    },
+};
+
+Module.preRun = [velmoraPage.prepare];
+Module.onAbort = velmoraPage.fail;
+Module.print = function(text) {
+    console.log(text);
+};
+Module.printErr = function(text) {
+    console.warn(text);
+};
+velmoraPage.watchScale();

@@ -1,0 +1,48 @@
+# The page: the game's code with the web backend, linked by Emscripten into velmora.js and
+# velmora.wasm beside index.html and the packed sounds, in VELMORA_PAGE_DIR. The compiled-in data
+# and the sounds come from the desktop build in VELMORA_HOST_BUILD, whose generators run on the
+# build machine (platform/web/page.cmake starts this build from there).
+if(NOT VELMORA_HOST_BUILD OR NOT VELMORA_PAGE_DIR)
+    message(FATAL_ERROR "The page is built from a desktop build: "
+                        "set VELMORA_HOST_BUILD and VELMORA_PAGE_DIR (scripts/web.sh does)")
+endif()
+set(VELMORA_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+set(VELMORA_HOST_GENERATED ${VELMORA_HOST_BUILD}/generated)
+file(GLOB_RECURSE VELMORA_HOST_GENERATED_SOURCES CONFIGURE_DEPENDS ${VELMORA_HOST_GENERATED}/*.cpp)
+file(GLOB_RECURSE VELMORA_HOST_SOUNDS CONFIGURE_DEPENDS ${VELMORA_HOST_BUILD}/sfx/*)
+
+add_executable(velmora shell/main.cpp ${VELMORA_CORE_SOURCES} ${VELMORA_HOST_GENERATED_SOURCES})
+target_include_directories(velmora PRIVATE ${CMAKE_SOURCE_DIR} ${VELMORA_HOST_GENERATED})
+set_target_properties(velmora PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
+# Asyncify lets the game's own loops sleep and hand the page its turn; the sounds and Velmora.cfg
+# live in Emscripten's file system, which the page's script fills.
+target_link_options(velmora PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -sFORCE_FILESYSTEM=1
+    "SHELL:--js-library ${VELMORA_WEB_DIR}/backend_web.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js")
+set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
+    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js)
+# Emscripten's JavaScript optimiser needs acorn, which Debian keeps where node does not look.
+set(VELMORA_NODE_MODULES /usr/share/nodejs CACHE PATH "Where the node modules Emscripten needs are")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VELMORA_NODE_MODULES})
+set_target_properties(velmora PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+
+set(VELMORA_PAGE_FILES ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
+    ${VELMORA_PAGE_DIR}/velmora-sounds.pack)
+add_custom_command(
+    OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html ${VELMORA_PAGE_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_HOST_BUILD}/icons/64/velmora.png
+            ${VELMORA_PAGE_DIR}/velmora.png
+    DEPENDS ${VELMORA_WEB_DIR}/index.html ${VELMORA_HOST_BUILD}/icons/64/velmora.png
+    COMMENT "Copying the page and its icon"
+    VERBATIM)
+add_custom_command(
+    OUTPUT ${VELMORA_PAGE_DIR}/velmora-sounds.pack
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_BUILD}/sfx
+            ${VELMORA_PAGE_DIR}/velmora-sounds.pack
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_SOUNDS}
+    COMMENT "Packing the sounds for the page"
+    VERBATIM)
+add_custom_target(velmora_page_files ALL DEPENDS ${VELMORA_PAGE_FILES})
