@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every C++ file follows .clang-format, then builds and
-# runs the whole suite twice: a plain build, and one with AddressSanitizer and
+# Installs what is missing, checks that every C++ and JavaScript file follows .clang-format, then
+# builds and runs the whole suite twice: a plain build, and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Both treat warnings as errors.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 check_format() {
     local listed files
-    listed=$(git -C "$ROOT" ls-files '*.cpp' '*.h')
+    listed=$(git -C "$ROOT" ls-files '*.cpp' '*.h' '*.js' '*.mjs')
     mapfile -t files <<<"$listed"
     (cd "$ROOT" && clang-format --dry-run --Werror "${files[@]}") && return 0
-    echo "These C++ files do not follow .clang-format. Reformat them with:" >&2
-    echo "    cd $ROOT && git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2
+    echo "These files do not follow .clang-format. Reformat them with:" >&2
+    echo "    cd $ROOT && git ls-files '*.cpp' '*.h' '*.js' '*.mjs' | xargs clang-format -i" >&2
     exit 1
 }
 
 # Beside the formatter: Debian's packaging tools and the validators of the desktop files, which
-# the suite runs, and ffmpeg for the replay videos.
+# the suite runs, ffmpeg for the replay videos, and Emscripten (with the acorn its optimiser needs),
+# node and Chromium, which build and play the browser page.
 install_missing clang-format build-essential debhelper lintian desktop-file-utils appstream man-db \
-    file ffmpeg
+    file ffmpeg emscripten node-acorn nodejs chromium
 check_format
 build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")
