@@ -198,6 +198,20 @@ TEST_F(SoundTest, ChannelFinishedHookTellsTheChannelWhenItsSoundEnds) {
     EXPECT_EQ(G_finished, expected);
 }
 
+// The page keeps the clock on the browser's, which leaps by whole frames and never goes back:
+// a sound ends at the first reading at or past its length.
+TEST_F(SoundTest, AClockMovedFromOutsideEndsTheSoundsOnIt) {
+    setChannelFinishedHook(recordChannel);
+    EXPECT_EQ(sound->quickPlaySFX(chunk(LONG_MS)), 0);
+    headlessClockTo(LONG_MS - 1);
+    headlessClockTo(SHORT_MS);
+    EXPECT_EQ(headlessNow(), LONG_MS - 1);
+    EXPECT_TRUE(G_finished.empty());
+    headlessClockTo(LONG_MS + FRAME_MS);
+    std::vector<std::pair<int, uint32_t>> expected = {{0, LONG_MS + FRAME_MS}};
+    EXPECT_EQ(G_finished, expected);
+}
+
 TEST_F(SoundTest, DataCutShortPlaysForTheSamplesThatArePresent) {
     setChannelFinishedHook(recordChannel);
     std::string path = file("cut.wav", wavBytes(LONG_MS, SHORT_MS));
