@@ -1,10 +1,14 @@
 # The page (platform/web/web.cmake) is built with the rest when Emscripten is on this machine: a
 # build of its own, which takes the compiled-in data and the sounds from this one and leaves the
 # static files in page/. The sanitizer build leaves it to the plain one.
+# Emscripten's JavaScript optimiser needs acorn (Debian's node-acorn), which Debian keeps where
+# node does not look: without it the page's link would fail, so the page is left out.
 find_program(VELMORA_EMCC emcc)
+set(VELMORA_NODE_MODULES /usr/share/nodejs CACHE PATH "Where the node modules Emscripten needs are")
+find_file(VELMORA_ACORN acorn/package.json PATHS ${VELMORA_NODE_MODULES} NO_DEFAULT_PATH)
 include(CMakeDependentOption)
 cmake_dependent_option(VELMORA_PAGE "Build the browser page with Emscripten" ON
-    "VELMORA_EMCC;NOT VELMORA_SANITIZE" OFF)
+    "VELMORA_EMCC;VELMORA_ACORN;NOT VELMORA_SANITIZE" OFF)
 set(VELMORA_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 if(VELMORA_PAGE)
     include(ExternalProject)
@@ -19,6 +23,7 @@ if(VELMORA_PAGE)
             -DVELMORA_WERROR=${VELMORA_WERROR}
             -DVELMORA_HOST_BUILD=${CMAKE_BINARY_DIR}
             -DVELMORA_PAGE_DIR=${VELMORA_PAGE_DIR}
+            -DVELMORA_NODE_MODULES=${VELMORA_NODE_MODULES}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
         DEPENDS velmora_generated velmora_sfx velmora_icon)

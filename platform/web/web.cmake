@@ -23,10 +23,9 @@ target_link_options(velmora PRIVATE
     "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
     ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js)
-# Emscripten's JavaScript optimiser needs acorn, which Debian keeps where node does not look.
-set(VELMORA_NODE_MODULES /usr/share/nodejs CACHE PATH "Where the node modules Emscripten needs are")
-set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VELMORA_NODE_MODULES})
-set_target_properties(velmora PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+# The optimiser's acorn, where platform/web/page.cmake found it.
+set_target_properties(velmora PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")
 
 set(VELMORA_PAGE_FILES ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
     ${VELMORA_PAGE_DIR}/velmora-sounds.pack)
