@@ -24,6 +24,12 @@ constexpr int COLOURS = 1 << 16;
 constexpr mode_t FILE_MASK = S_IWGRP | S_IWOTH;
 constexpr uint32_t OPAQUE = 0xFF000000;
 
+// Where each channel lies in an RGB565 pixel, and in the canvas's bytes R, G, B, A.
+struct Channel {
+    int shift, bits, canvasShift;
+};
+constexpr Channel RED = {11, 5, 0}, GREEN = {5, 6, 8}, BLUE = {0, 5, 16};
+
 struct WebState {
     uint8_t keys[KEY_COUNT] = {};
     uint32_t canvasColour[COLOURS] = {};  // RGB565 to the canvas's RGBA bytes, as one word
@@ -33,17 +39,16 @@ struct WebState {
 };
 WebState web;
 
-// Each 5- or 6-bit channel fills its byte with its own top bits, so white stays white.
-uint32_t widen(uint32_t value, int bits) {
-    return (value << (8 - bits)) | (value >> (2 * bits - 8));
+// Each channel fills its byte with its own top bits again, so white stays white.
+uint32_t widen(uint32_t colour, const Channel& channel) {
+    const uint32_t value = (colour >> channel.shift) & ((1u << channel.bits) - 1);
+    const uint32_t byte = (value << (8 - channel.bits)) | (value >> (2 * channel.bits - 8));
+    return byte << channel.canvasShift;
 }
 
 void buildColours() {
-    for (uint32_t c = 0; c < COLOURS; ++c) {
-        const uint32_t red = widen(c >> 11, 5), green = widen((c >> 5) & 63, 6);
-        const uint32_t blue = widen(c & 31, 5);
-        web.canvasColour[c] = OPAQUE | blue << 16 | green << 8 | red;
-    }
+    for (uint32_t c = 0; c < COLOURS; ++c)
+        web.canvasColour[c] = OPAQUE | widen(c, RED) | widen(c, GREEN) | widen(c, BLUE);
 }
 
 // The silent mixer ends its sounds on the headless clock, which is kept on the browser's.
