@@ -11,7 +11,7 @@
 extern "C" {
 int velmora_page_open(uint8_t* keys, int keyCount);
 void velmora_page_show(const uint32_t* picture, int width, int height);
-uint32_t velmora_page_requests();
+int velmora_page_blurred();  // since the last call
 void velmora_page_alert(const char* title, const char* text);
 void velmora_page_ended();
 }
@@ -85,7 +85,7 @@ uint32_t webPump() {
     if (!web.waited) emscripten_sleep(0);
     web.waited = false;
     now();
-    return velmora_page_requests();
+    return velmora_page_blurred() ? REQUEST_BLUR : 0;
 }
 
 const uint8_t* webKeyboard() {

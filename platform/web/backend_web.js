@@ -5,7 +5,7 @@ mergeInto(LibraryManager.library, {
         keys, keyCount) { return velmoraPage.open(keys, keyCount) ? 1 : 0; },
     velmora_page_show: function(
         picture, width, height) { velmoraPage.show(picture, width, height); },
-    velmora_page_requests: function() { return velmoraPage.takeRequests(); },
+    velmora_page_blurred: function() { return velmoraPage.takeBlur() ? 1 : 0; },
     velmora_page_alert: function(
         title, text) { velmoraPage.alert(UTF8ToString(title), UTF8ToString(text)); },
     velmora_page_ended: function() { velmoraPage.ended(); },

@@ -76,10 +76,9 @@ var velmoraPage = {
     keyCount: 0,
     context: null,
     picture: null,
-    requests: 0,
+    blurred: false,
     framesShown: 0,
     storage: null,
-    REQUEST_BLUR: 2,
 
     element: function(id) { return document.getElementById(id); },
 
@@ -111,7 +110,7 @@ var velmoraPage = {
     onBlur: function() {
         if (velmoraPage.keys)
             HEAPU8.fill(0, velmoraPage.keys, velmoraPage.keys + velmoraPage.keyCount);
-        velmoraPage.requests |= velmoraPage.REQUEST_BLUR;
+        velmoraPage.blurred = true;
     },
 
     onVisibility: function() {
@@ -124,7 +123,6 @@ var velmoraPage = {
         if (!velmoraPage.context) return false;
         velmoraPage.keys = keys;
         velmoraPage.keyCount = keyCount;
-        velmoraPage.picture = velmoraPage.context.createImageData(canvas.width, canvas.height);
         window.addEventListener('keydown', velmoraPage.onKey);
         window.addEventListener('keyup', velmoraPage.onKey);
         window.addEventListener('blur', velmoraPage.onBlur);
@@ -134,16 +132,21 @@ var velmoraPage = {
         return true;
     },
 
+    // The canvas reads the picture where the game left it, through a view that is made again
+    // only when the game's memory grows (which replaces the buffer under it).
     show: function(picture, width, height) {
-        velmoraPage.picture.data.set(HEAPU8.subarray(picture, picture + width * height * 4));
+        if (!velmoraPage.picture || velmoraPage.picture.data.buffer !== HEAPU8.buffer) {
+            var pixels = new Uint8ClampedArray(HEAPU8.buffer, picture, width * height * 4);
+            velmoraPage.picture = new ImageData(pixels, width, height);
+        }
         velmoraPage.context.putImageData(velmoraPage.picture, 0, 0);
         velmoraPage.framesShown++;
     },
 
-    takeRequests: function() {
-        var requests = velmoraPage.requests;
-        velmoraPage.requests = 0;
-        return requests;
+    takeBlur: function() {
+        var blurred = velmoraPage.blurred;
+        velmoraPage.blurred = false;
+        return blurred;
     },
 
     alert: function(title, text) { velmoraPage.note(title + ': ' + text); },
