@@ -40,14 +40,6 @@ for frame in title_prompt title_plain menu menu_chosen; do
     [ -f "$SCRATCH/frames/$frame.png" ] || fail "velmora-dev saved no $frame.png"
 done
 
-# new_game DIR: a fresh directory beside sfx/, the game started there and its window focused.
-new_game() {
-    mkdir "$1"
-    ln -s "$SFX_DIR" "$1/sfx"
-    start_game "$1" "$VELMORA"
-    focus_window
-}
-
 start_display
 new_game "$SCRATCH/game"
 

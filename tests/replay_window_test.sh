@@ -10,30 +10,6 @@ VELMORA_DEV=$2
 SFX_DIR=$3
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
-# new_game DIR ARGS...: a fresh directory beside sfx/, the game started there with ARGS and its
-# window focused.
-new_game() {
-    local dir=$1
-    shift
-    mkdir -p "$dir"
-    ln -sfn "$SFX_DIR" "$dir/sfx"
-    start_game "$dir" "$VELMORA" "$@"
-    focus_window
-}
-
-# expect_end WHAT SECONDS: the game ends with status 0 within SECONDS.
-expect_end() {
-    local tries status=0
-    for ((tries = 0; tries < $2 * 10; tries++)); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "$1 did not end within $2 s"
-    wait "$GAME_PID" || status=$?
-    GAME_PID=""
-    [ "$status" -eq 0 ] || fail "$1 ended with status $status: $(cat "$SCRATCH/game.log")"
-}
-
 # expect_result FILE WORD: the last line of FILE is a replay's result ending in WORD.
 expect_result() {
     local last
@@ -71,7 +47,7 @@ new_game "$game" --replay "$game/session.vrp"
 press Return
 press s
 press i
-expect_end "the playback in the window" 60
+expect_quick_end "starting the playback in the window" 60
 cp "$SCRATCH/game.log" "$game/window.log"
 expect_result "$game/window.log" match
 [ ! -e "$game/Velmora.cfg" ] || fail "the playback wrote Velmora.cfg"
@@ -79,7 +55,7 @@ echo "It played back in the window to match, the keys pressed meanwhile ignored.
 
 new_game "$game" --replay "$game/session.vrp"
 press Escape
-expect_end "the playback stopped with Escape" 5
+expect_quick_end "Escape in the playback" 5
 cp "$SCRATCH/game.log" "$game/stopped.log"
 expect_result "$game/stopped.log" stopped
 echo "Escape stopped the playback in the window."

@@ -79,6 +79,17 @@ start_game() {
     GAME_PID=$!
 }
 
+# new_game DIR [ARGS...]: a fresh directory beside sfx/ (SFX_DIR), the game ($VELMORA) started
+# there with ARGS and its window focused.
+new_game() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    ln -sfn "$SFX_DIR" "$dir/sfx"
+    start_game "$dir" "$VELMORA" "$@"
+    focus_window
+}
+
 # Waits for the game's window, gives it the keyboard and sets WINDOW.
 focus_window() {
     local tries status=0
@@ -189,15 +200,17 @@ ask_to_quit() {
 }
 
 QUICK_END_SECONDS=10
-# expect_quick_end WHAT: the game ends with status 0 promptly. It takes 130 to 420 ms here, and
-# went past 3 s with the sanitizer suite and four window tests sharing the machine; the bound is
-# generous so that a loaded machine never fails it, and a request the game missed still fails it.
+# expect_quick_end WHAT [SECONDS]: the game ends with status 0 promptly, or within SECONDS. A quit
+# takes 130 to 420 ms here, and went past 3 s with the sanitizer suite and four window tests
+# sharing the machine; the bound is generous so that a loaded machine never fails it, and a
+# request the game missed still fails it.
 expect_quick_end() {
-    local deadline=$((${EPOCHREALTIME/./} + QUICK_END_SECONDS * 1000000))
+    local seconds=${2:-$QUICK_END_SECONDS}
+    local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
     while kill -0 "$GAME_PID" 2>/dev/null && ((${EPOCHREALTIME/./} < deadline)); do
         sleep 0.02
     done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within $QUICK_END_SECONDS s of $1"
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end within $seconds s of $1"
     expect_status_zero " after $1"
 }
 
