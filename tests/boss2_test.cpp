@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -92,17 +93,27 @@ protected:
             pool().clear();
         }
     }
-    // The bullets of one frame, past the shoulder shot that comes first every 10 frames.
+    // The shoulder shot comes first on every 10th frame.
+    static bool shoulderShotFrame() { return G_gpTimer % 10 == 0; }
+    // The bullets of one frame, past the shoulder shot.
     void collectAttacks(int before, std::vector<Bullet>* fired) {
-        const int first = before + (G_gpTimer % 10 == 0 ? 1 : 0);
+        const int first = before + (shoulderShotFrame() ? 1 : 0);
         for (int b = first; b < pool().bulletCount; ++b) fired->push_back(pool().data[b]);
     }
-    std::vector<Bullet> firedBy(int n) {
+    // The attack bullets of the next n frames. With a seed, rand() restarts from it before each
+    // frame, and afterShoulderShot tells whether the last frame that fired any had fired the
+    // shoulder shot first.
+    std::vector<Bullet> firedBy(int n, std::optional<unsigned> seed = std::nullopt,
+                                bool* afterShoulderShot = nullptr) {
         std::vector<Bullet> fired;
+        if (afterShoulderShot) *afterShoulderShot = false;
         for (int i = 0; i < n; ++i) {
             const int before = pool().bulletCount;
+            if (seed) std::srand(*seed);
             frame();
+            const size_t had = fired.size();
             collectAttacks(before, &fired);
+            if (afterShoulderShot && fired.size() > had) *afterShoulderShot = shoulderShotFrame();
         }
         return fired;
     }
@@ -381,16 +392,8 @@ TEST_F(Boss2Test, ClawVolleysComeFromTheLeftForearmThenTheRight) {
         SCOPED_TRACE(testing::Message() << "aim " << pass.aim);
         frames(pass.skip);
         pool().clear();
-        std::vector<Bullet> volley;
         bool afterShoulderShot = false;
-        for (int i = 0; i < 5; ++i) {
-            const int before = pool().bulletCount;
-            std::srand(SEED);
-            frame();
-            const size_t had = volley.size();
-            collectAttacks(before, &volley);
-            if (volley.size() > had) afterShoulderShot = G_gpTimer % 10 == 0;
-        }
+        const std::vector<Bullet> volley = firedBy(5, SEED, &afterShoulderShot);
         ASSERT_EQ(volley.size(), 6u);
         for (const Bullet& b : volley) {
             EXPECT_EQ(b.polarity, pass.polarity);

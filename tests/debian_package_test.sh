@@ -6,9 +6,11 @@
 # sanitizer build (the package is built from the sources with Debian's flags whatever the build),
 # the test says so and is skipped.
 #
-# usage: debian_package_test.sh SOURCE_DIR SANITIZED(0|1)
+# usage: debian_package_test.sh SOURCE_DIR SANITIZED(0|1) ICON_SIZE...
 SOURCE=$1
 SANITIZED=$2
+shift 2
+ICON_SIZES=("$@")
 SKIPPED=77
 
 if [ "$SANITIZED" != 0 ]; then
@@ -20,6 +22,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit $SKIPPED
 fi
 source "$SOURCE/tests/window_harness.sh"
+((${#ICON_SIZES[@]})) || fail "no icon sizes given"
 require_tools lintian file apt-get
 
 # The state dpkg knows the package in: empty or "un"/"pn" when it is not on the machine at all.
@@ -57,7 +60,7 @@ SFX=/usr/share/games/velmora/sfx
 [ -x /usr/lib/games/velmora/velmora ] || fail "no program /usr/lib/games/velmora/velmora"
 SOUNDS=$(find "$SFX" -name '*.wav' | wc -l)
 [ "$SOUNDS" -eq 25 ] || fail "$SFX holds $SOUNDS sounds, not the 20 effects and 5 tunes"
-for size in 32 48 64 128 256; do
+for size in "${ICON_SIZES[@]}"; do
     file "/usr/share/icons/hicolor/${size}x$size/apps/velmora.png" | grep -q ", $size x $size," ||
         fail "no ${size}x$size icon"
 done

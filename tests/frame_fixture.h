@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/draw.h"
@@ -29,21 +30,26 @@ inline void centredWhiteText(int y, const char* text) {
     whiteText((SCREEN_W - stringWidth(text)) / 2, y, text);
 }
 
+// The frame has the picture's colour on every pixel, but those where the picture holds the
+// skipped colour; a failure names the first pixel that differs.
+inline testing::AssertionResult samePixels(const uint16_t* frame,
+                                           const std::vector<uint16_t>& picture,
+                                           std::optional<uint16_t> skipped = std::nullopt) {
+    for (int i = 0; i < SCREEN_PIXELS; ++i)
+        if (picture[i] != skipped && frame[i] != picture[i])
+            return testing::AssertionFailure() << "at (" << i % SCREEN_W << ", " << i / SCREEN_W
+                                               << "): " << frame[i] << " instead of " << picture[i];
+    return testing::AssertionSuccess();
+}
+
 // Every pixel that the picture changed from its background has the picture's colour in the
 // frame; the rest of the frame is not looked at.
 inline testing::AssertionResult showsPicture(const uint16_t* frame,
                                              const std::vector<uint16_t>& picture,
                                              uint16_t background) {
-    int painted = 0;
-    for (int i = 0; i < SCREEN_PIXELS; ++i) {
-        if (picture[i] == background) continue;
-        ++painted;
-        if (frame[i] != picture[i])
-            return testing::AssertionFailure() << "at (" << i % SCREEN_W << ", " << i / SCREEN_W
-                                               << "): " << frame[i] << " instead of " << picture[i];
-    }
-    if (painted == 0) return testing::AssertionFailure() << "the picture is empty";
-    return testing::AssertionSuccess();
+    if (std::count(picture.begin(), picture.end(), background) == SCREEN_PIXELS)
+        return testing::AssertionFailure() << "the picture is empty";
+    return samePixels(frame, picture, background);
 }
 
 // Points the drawing layer at a test-owned frame, black before every test.
@@ -65,12 +71,7 @@ protected:
 
     // The frame is exactly the picture.
     testing::AssertionResult showsExactly(const std::vector<uint16_t>& picture) const {
-        for (int i = 0; i < SCREEN_PIXELS; ++i)
-            if (frame[i] != picture[i])
-                return testing::AssertionFailure()
-                       << "at (" << i % SCREEN_W << ", " << i / SCREEN_W << "): " << frame[i]
-                       << " instead of " << picture[i];
-        return testing::AssertionSuccess();
+        return samePixels(frame.data(), picture);
     }
 
     int changed() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@
 // particles of its own.
 class GameTest : public QueueTest {
 protected:
+    // The power gauge's colours for each polarity.
+    static constexpr uint16_t LIGHT_GAUGE = 0x03FF;
+    static constexpr uint16_t SHADOW_GAUGE = 0xF800;
+
     std::unique_ptr<Particles> particles = std::make_unique<Particles>();
     Particles* savedParticles = nullptr;
 
@@ -62,6 +67,12 @@ protected:
     Player& ship() { return *Level::p; }
     BulletArray& pool() { return *Level::bArray; }
     EnemiesArray& enemies() { return *Level::enemiesArray; }
+    // The laser attached to the enemy, if any.
+    const Laser* laserOf(const Enemy& e) {
+        for (const Laser& laser : pool().lasers)
+            if (laser.active && laser.origin == &e) return &laser;
+        return nullptr;
+    }
 
     // An enemy that stands still (the null behaviour) centred on the screen pixel (x, y).
     Enemy& enemyAt(int x, int y, bool polarity, int HP = 10, int type = ENEMY_ORDINARY,

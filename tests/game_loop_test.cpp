@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t FRAME_MS = 16;
-constexpr uint16_t LIGHT_GAUGE = 0x03FF;
 constexpr uint16_t BONUS_ORANGE = 0xFBE0;  // a chain bonus's digits
 
 void keepLast(const uint16_t* frame, uint32_t, void* context) {
@@ -62,7 +61,7 @@ TEST_F(PlayGameTest, FullGaugeBlinksFromOneFrameToTheNext) {
         },
         &shown);
     G_afterFrame = [this] {
-        if (G_record.frames == 4) keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+        if (G_record.frames == 4) escapeNow();
     };
     play();
     headlessSetFrameSink(nullptr, nullptr);
@@ -129,7 +128,7 @@ TEST_F(PlayGameTest, KillsDuringABossFightMakeNoChain) {
                 EXPECT_EQ(G_chainStatus, 0);
                 EXPECT_EQ(G_maxChain, 0);
                 checked = G_record.frames;
-                keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+                escapeNow();
             }
             if (Level::phase != c.phase || checked) return;
             if (++inPhase == c.framesInPhase)
@@ -162,7 +161,7 @@ TEST_F(PlayGameTest, ChainBonusesAreNotShownDuringABossFight) {
         if (G_record.frames == 8) {
             EXPECT_TRUE(Level::fightingBoss);
         }
-        if (G_record.frames == 10) keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+        if (G_record.frames == 10) escapeNow();
     };
     play();
     ASSERT_GE(orange.size(), 10u);
@@ -201,7 +200,7 @@ TEST_F(PlayGameTest, BeatenBossPaysTheSecondsLeftTimesTenThousand) {
         }
         if (Level::phase == PHASE_BATTLE_REPORT && G_gpTimer == 130 && paid < 0) {
             paid = G_score - 5000;
-            keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}});
+            escapeNow();
         }
     };
     play();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t LIGHT_GAUGE = 0x03FF;
-constexpr uint16_t SHADOW_GAUGE = 0xF800;
 constexpr int L = 0;  // light
 constexpr int S = 1;  // shadow
 

@@ -4,10 +4,13 @@
 # player's directory, link the installed sounds into it and run the game there, so that the
 # settings file is written there and nowhere else.
 #
-# usage: install_test.sh CMAKE BUILD_DIR
+# usage: install_test.sh CMAKE BUILD_DIR ICON_SIZE...
 CMAKE=$1
 BUILD=$2
+shift 2
+ICON_SIZES=("$@")
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
+((${#ICON_SIZES[@]})) || fail "no icon sizes given"
 
 PREFIX="$SCRATCH/prefix"
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$SCRATCH/install.log" ||
@@ -18,7 +21,7 @@ SFX_DIR="$PREFIX/share/games/velmora/sfx"
 [ -x "$PREFIX/games/velmora" ] || fail "no launcher games/velmora"
 [ -x "$GAME_DIR/velmora" ] || fail "no game lib/games/velmora/velmora"
 diff -r "$BUILD/sfx" "$SFX_DIR" || fail "share/games/velmora/sfx differs from the built sounds"
-for size in 32 48 64 128 256; do
+for size in "${ICON_SIZES[@]}"; do
     cmp "$BUILD/icons/$size/velmora.png" "$PREFIX/share/icons/hicolor/${size}x$size/apps/velmora.png" ||
         fail "the ${size}x$size icon is not the one the build made"
 done

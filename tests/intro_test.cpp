@@ -49,17 +49,14 @@ protected:
 
     // The frame the title card must look like, drawn line by line at its expected places.
     std::vector<uint16_t> expectedCard(const char* number, const char* name, Image kanji) {
-        std::vector<uint16_t> expected(SCREEN_PIXELS, BACKDROP);
-        uint16_t* const shown = BUFF_BASE_ADDRESS;
-        BUFF_BASE_ADDRESS = expected.data();
-        fillRect(0, 0, 120, SCREEN_H, COLOUR_BLACK);
-        int x = 30, y = 60;
-        drawString(&x, &y, 30, number, COLOUR_WHITE, COLOUR_BLACK);
-        x = 30, y = 68;
-        drawString(&x, &y, 30, name, COLOUR_WHITE, COLOUR_BLACK);
-        if (kanji) drawSprite(kanji, 30, 80);
-        BUFF_BASE_ADDRESS = shown;
-        return expected;
+        return pictureOf(
+            [&] {
+                fillRect(0, 0, 120, SCREEN_H, COLOUR_BLACK);
+                whiteText(30, 60, number);
+                whiteText(30, 68, name);
+                if (kanji) drawSprite(kanji, 30, 80);
+            },
+            BACKDROP);
     }
 
     int liveParticles() const {

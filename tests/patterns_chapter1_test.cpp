@@ -17,12 +17,6 @@ Fixed px(double pixels) {
 
 class ChapterOneTest : public PatternTest {
 protected:
-    // The laser attached to the enemy, if any.
-    const Laser* laserOf(Enemy& e) {
-        for (const Laser& laser : pool().lasers)
-            if (laser.active && laser.origin == &e) return &laser;
-        return nullptr;
-    }
     bool laserOn(Enemy& e) { return laserOf(e) != nullptr; }
 };
 

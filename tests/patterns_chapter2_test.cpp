@@ -64,11 +64,6 @@ protected:
         probe.camRel = 2;
         return probe.angleToEntity(Level::p);
     }
-    const Laser* laserOf(Enemy& e) {
-        for (const Laser& laser : pool().lasers)
-            if (laser.active && laser.origin == &e) return &laser;
-        return nullptr;
-    }
     bool burning(Enemy& e) { return laserOf(e) != nullptr; }
     int active(int callback) {
         int n = 0;

@@ -132,6 +132,8 @@ protected:
         lateKeys.swap(later);
         headlessSetScript(lateKeys.data(), static_cast<int>(lateKeys.size()));
     }
+    // Escape pressed now and released 300 ms later.
+    void escapeNow() { keysFromNow({{0, KEY_ESCAPE, true}, {300, KEY_ESCAPE, false}}); }
     void play() {
         level.command(CODE_WAIT, {1000000});
         level.endOfGame();

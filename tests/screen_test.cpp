@@ -5,6 +5,7 @@
 
 #include "headless_fixture.h"
 #include "platform/draw.h"
+#include "tests/frame_fixture.h"
 
 namespace {
 
@@ -63,14 +64,11 @@ TEST_F(ScreenTest, CapturedFramesAreTheBufferAsPresented) {
 
 // What a black buffer holds once the rate n has been drawn on it.
 std::vector<uint16_t> rateImage(int n) {
-    std::vector<uint16_t> image(SCREEN_PIXELS, 0);
-    uint16_t* screen = BUFF_BASE_ADDRESS;
-    BUFF_BASE_ADDRESS = image.data();
-    int x = 150;
-    int y = 230;
-    drawDecimal(&x, &y, n, COLOUR_WHITE, COLOUR_BLACK);
-    BUFF_BASE_ADDRESS = screen;
-    return image;
+    return pictureOf([n] {
+        int x = 150;
+        int y = 230;
+        drawDecimal(&x, &y, n, COLOUR_WHITE, COLOUR_BLACK);
+    });
 }
 
 TEST_F(ScreenTest, RateShowsZeroUntilTheFirstWindowOfMoreThanASecondCloses) {

@@ -57,13 +57,13 @@ std::string name(int difficulty) {
     return difficultyNames[difficulty];
 }
 
-// GoogleTest names the game in its messages.
-void PrintTo(const Game& game, std::ostream* out) {
-    *out << (game.autopilot ? "autoplay-" : "") << difficultyNames[game.difficulty];
-}
-
 std::string name(const Game& game) {
     return (game.autopilot ? "autoplay-" : "") + name(game.difficulty);
+}
+
+// GoogleTest names the game in its messages.
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << name(game);
 }
 
 fs::path goldenDir() {
