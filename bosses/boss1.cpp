@@ -17,14 +17,6 @@ namespace {
 
 constexpr int CAMERA_MODE = 2;
 
-// boss1_jointData
-enum Boss1Joint {
-    ROW_LEFT_ARM_ARMED = 0,
-    ROW_RIGHT_ARM_FIRST = 1,
-    ROW_LEFT_STUMP = 2,
-    ROW_RIGHT_ARM_ARMED = 3,
-    ROW_RIGHT_STUMP = 4,
-};
 enum Boss1Register {
     REG_CLOCK = 0,
     REG_ARM_TURN = 1,  // in the entrance
@@ -39,7 +31,6 @@ constexpr int BODY_W = 112;
 constexpr int BODY_H = 92;
 constexpr int LEFT_ARM_W = 19;
 constexpr int LEFT_ARM_H = 89;
-constexpr int RIGHT_ARM_SIZE = 79;
 
 constexpr Fixed HOME_X = 160 * FIXED_ONE;
 constexpr Fixed HOME_Y = BODY_H * FIXED_ONE / 2;
@@ -169,7 +160,7 @@ constexpr Fan NARROW_FAN = {2, {80, 48, 0}};
 constexpr Fan WIDE_FAN = {3, {96, 64, 32}};
 
 void fireFan(BossEnemy* boss, int t) {
-    const Rect joint = jointPoint(boss, ROW_LEFT_ARM_ARMED, true);
+    const Rect joint = jointPoint(boss, BOSS1_ROW_LEFT_ARM_ARMED, true);
     const Rect muzzle = fromJoint(boss, joint, 0, LEFT_ARM_H);
     const Fan& fan = (t & WIDE_FAN_BIT) ? WIDE_FAN : NARROW_FAN;
     for (int i = 0; i < fan.count; ++i) fire(muzzle, fan.directions[i] - boss->angle, LIGHT);
@@ -177,9 +168,9 @@ void fireFan(BossEnemy* boss, int t) {
 
 // Each stream fires its volleys, rests as long, and so on; the three are out of step.
 void fireStreams(BossEnemy* boss) {
-    const Rect joint = jointPoint(boss, ROW_RIGHT_ARM_ARMED, true);
-    const Rect muzzle =
-        fromJoint(boss, joint, RIGHT_ARM_SIZE / 2 - joint.w, RIGHT_ARM_SIZE / 2 - joint.h);
+    const Rect joint = jointPoint(boss, BOSS1_ROW_RIGHT_ARM_ARMED, true);
+    const Rect muzzle = fromJoint(boss, joint, BOSS1_RIGHT_ARM_SIZE / 2 - joint.w,
+                                  BOSS1_RIGHT_ARM_SIZE / 2 - joint.h);
     Boss1Streams& s = G_boss1Streams;
     for (int k = 0; k < BOSS1_STREAMS; ++k) {
         if (s.canFire[k]) {
@@ -205,22 +196,23 @@ int sway(BossEnemy* boss) {
 
 void fightWithLeftArm(BossEnemy* boss) {
     const int t = sway(boss);
-    drawPart(boss, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, true, boss->angle, false);
-    drawPart(boss, ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true, boss->angle,
+    drawPart(boss, BOSS1_ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, true, boss->angle,
+             false);
+    drawPart(boss, BOSS1_ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true, boss->angle,
              boss->damaged);
     if (t % FAN_PERIOD == 0) fireFan(boss, t);
 }
 
 void fightWithRightArm(BossEnemy* boss) {
     const int t = sway(boss);
-    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
-    drawPart(boss, ROW_RIGHT_ARM_ARMED, BOSS_IMAGE_1_RIGHTARM_ARMED2, true, boss->angle,
+    drawPart(boss, BOSS1_ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
+    drawPart(boss, BOSS1_ROW_RIGHT_ARM_ARMED, BOSS_IMAGE_1_RIGHTARM_ARMED2, true, boss->angle,
              boss->damaged);
     if (t % STREAM_PERIOD == 0) fireStreams(boss);
 }
 
 void throwGrenades(BossEnemy* boss, bool polarity) {
-    const Rect p = jointPoint(boss, ROW_LEFT_STUMP, false);
+    const Rect p = jointPoint(boss, BOSS1_ROW_LEFT_STUMP, false);
     for (int m = 0; m < GRENADES; ++m)
         Level::enemiesArray->add(toFixed(p.x), toFixed(p.y), 1,
                                  IMAGE_BOSS1_GRENADE_LIGHT + polarity, PATTERN_1_BOSS_GRENADE, m,
@@ -228,16 +220,16 @@ void throwGrenades(BossEnemy* boss, bool polarity) {
 }
 
 void fireHomings(BossEnemy* boss) {
-    const Rect p = jointPoint(boss, ROW_RIGHT_STUMP, false);
+    const Rect p = jointPoint(boss, BOSS1_ROW_RIGHT_STUMP, false);
     for (int n = 0; n < HOMINGS; ++n)
         Level::bArray->add_homing(toFixed(p.x), toFixed(p.y), HOMING_SPREAD * n, Level::p, LIGHT);
 }
 
 // Grenades alternating light and shadow, a pause, then homing bullets.
 void fightWithBody(BossEnemy* boss) {
-    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, false,
+    drawPart(boss, BOSS1_ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, false,
              boss->getInternal(REG_LEFT_STUMP_TURN), false);
-    drawPart(boss, ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, true,
+    drawPart(boss, BOSS1_ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, true,
              boss->getInternal(REG_RIGHT_STUMP_TURN), false);
     boss->incInternal(REG_CLOCK);
     if (boss->getInternal(REG_CLOCK) % VOLLEY_PERIOD != 0) return;
@@ -269,8 +261,8 @@ struct Transition {
     bool rightEscort;
 };
 constexpr Transition transitions[] = {
-    {ROW_LEFT_ARM_ARMED, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, LIGHT},
-    {ROW_RIGHT_ARM_ARMED, ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, SHADOW},
+    {BOSS1_ROW_LEFT_ARM_ARMED, BOSS1_ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, LIGHT},
+    {BOSS1_ROW_RIGHT_ARM_ARMED, BOSS1_ROW_RIGHT_STUMP, BOSS_IMAGE_1_RIGHTARM_NONARMED, SHADOW},
 };
 constexpr int EXPLOSION_PARTICLES_LOST_WEAPON = 150;
 
@@ -349,7 +341,7 @@ int strike(Bullet* bullet, bool weakPolarity, int damage) {
 }
 
 Rect leftArmMiddle(BossEnemy* boss) {
-    const Rect joint = jointPoint(boss, ROW_LEFT_ARM_ARMED, true);
+    const Rect joint = jointPoint(boss, BOSS1_ROW_LEFT_ARM_ARMED, true);
     return fromJoint(boss, joint, 0, LEFT_ARM_H / 2);
 }
 
@@ -379,8 +371,9 @@ void boss1_icb1(BossEnemy* boss) {
         endEntrance(boss);
     }
     drawBody(boss);
-    drawPart(boss, ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, false, boss->angle, false);
-    drawPart(boss, ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true,
+    drawPart(boss, BOSS1_ROW_RIGHT_ARM_FIRST, BOSS_IMAGE_1_RIGHTARM_ARMED1, false, boss->angle,
+             false);
+    drawPart(boss, BOSS1_ROW_LEFT_ARM_ARMED, BOSS_IMAGE_1_LEFTARM_ARMED, true,
              boss->angle + boss->getInternal(REG_ARM_TURN), false);
 }
 
@@ -395,7 +388,7 @@ void boss1_icb2(BossEnemy* boss) {
     const Transition& into = transitionInto(boss->currentPattern);
     drawBody(boss);
     drawPart(boss, into.rightRow, into.rightImage, false, boss->angle, false);
-    drawPart(boss, ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
+    drawPart(boss, BOSS1_ROW_LEFT_STUMP, BOSS_IMAGE_1_LEFTARM_NONARMED, true, boss->angle, false);
 }
 
 void boss1_cb(BossEnemy* boss) {
@@ -412,18 +405,20 @@ void boss1_cb(BossEnemy* boss) {
 }
 
 int boss1_ccb1(BossEnemy* boss, Bullet* bullet, int damage) {
-    if (!armMeets(boss, bullet, ROW_LEFT_ARM_ARMED, LEFT_ARM_W, LEFT_ARM_H)) return 0;
-    return strike(bullet, SHADOW, damage);
+    if (!armMeets(boss, bullet, BOSS1_ROW_LEFT_ARM_ARMED, LEFT_ARM_W, LEFT_ARM_H)) return 0;
+    return strike(bullet, BOSS1_WEAK_POLARITY[0], damage);
 }
 
 int boss1_ccb2(BossEnemy* boss, Bullet* bullet, int damage) {
-    if (!armMeets(boss, bullet, ROW_RIGHT_ARM_ARMED, RIGHT_ARM_SIZE, RIGHT_ARM_SIZE)) return 0;
-    return strike(bullet, LIGHT, damage);
+    if (!armMeets(boss, bullet, BOSS1_ROW_RIGHT_ARM_ARMED, BOSS1_RIGHT_ARM_SIZE,
+                  BOSS1_RIGHT_ARM_SIZE))
+        return 0;
+    return strike(bullet, BOSS1_WEAK_POLARITY[1], damage);
 }
 
 int boss1_ccb3(BossEnemy* boss, Bullet* bullet, int damage) {
     if (!bodyMeets(boss, bullet)) return 0;
-    return strike(bullet, SHADOW, damage);
+    return strike(bullet, BOSS1_WEAK_POLARITY[2], damage);
 }
 
 // Touching the first boss does not hurt the ship.
@@ -441,7 +436,7 @@ int boss1_dcb1(BossEnemy* boss, PowerFragment* fragment) {
     return distanceTo(leftArmMiddle(boss), fragment);
 }
 int boss1_dcb2(BossEnemy* boss, PowerFragment* fragment) {
-    return distanceTo(jointPoint(boss, ROW_RIGHT_ARM_ARMED, true), fragment);
+    return distanceTo(jointPoint(boss, BOSS1_ROW_RIGHT_ARM_ARMED, true), fragment);
 }
 int boss1_dcb3(BossEnemy* boss, PowerFragment* fragment) {
     return distanceTo(bodyCentre(boss), fragment);
@@ -451,7 +446,7 @@ int boss1_acb1(BossEnemy* boss, PowerFragment* fragment) {
     return angleTo(leftArmMiddle(boss), fragment);
 }
 int boss1_acb2(BossEnemy* boss, PowerFragment* fragment) {
-    return angleTo(jointPoint(boss, ROW_RIGHT_ARM_ARMED, true), fragment);
+    return angleTo(jointPoint(boss, BOSS1_ROW_RIGHT_ARM_ARMED, true), fragment);
 }
 int boss1_acb3(BossEnemy* boss, PowerFragment* fragment) {
     return fragment->angleToEntity(boss);

@@ -1,7 +1,22 @@
 #pragma once
 #include "bosses/boss_data.h"
+#include "platform/types.h"
 
 constexpr int BOSS1_STREAMS = 3;
+
+// Rows of boss1_jointData: what is fastened where.
+enum Boss1Joint {
+    BOSS1_ROW_LEFT_ARM_ARMED = 0,
+    BOSS1_ROW_RIGHT_ARM_FIRST = 1,
+    BOSS1_ROW_LEFT_STUMP = 2,
+    BOSS1_ROW_RIGHT_ARM_ARMED = 3,
+    BOSS1_ROW_RIGHT_STUMP = 4,
+};
+
+constexpr int BOSS1_RIGHT_ARM_SIZE = 79;  // pixels, square
+
+// By pattern: the polarity the left arm, the right arm and then the body are weak to.
+constexpr bool BOSS1_WEAK_POLARITY[BOSS_PATTERN_SLOTS] = {SHADOW, LIGHT, SHADOW};
 
 // The three shadow streams of the second pattern: volleys counted and whether each fires.
 // Set once at program start and kept from one fight to the next.

@@ -47,9 +47,7 @@ constexpr Fixed SHIELD_PUSH = 2 * FIXED_ONE;
 constexpr int STOPPED = -1;
 constexpr int MISSED = 0;
 
-// The ship is hurt within 64 pixels of a point 57 pixels above the body's centre.
-constexpr Fixed CONTACT_RISE = 57 * FIXED_ONE;
-constexpr int CONTACT_DISTANCE2 = 64 * 64 * FIXED_ONE;
+constexpr int CONTACT_DISTANCE2 = BOSS2_CONTACT_RADIUS * BOSS2_CONTACT_RADIUS * FIXED_ONE;
 
 Enemy* weakPoint(BossEnemy* boss, int side) {
     return boss2Part(boss, BOSS2_LEFT_WEAK_POINT + side);
@@ -179,7 +177,8 @@ int boss2_ccb(BossEnemy* boss, Bullet* bullet, int) {
 }
 
 bool boss2_pccb(BossEnemy* boss) {
-    return Level::p->distance2ToXY(boss->getx(), boss->gety() - CONTACT_RISE) <= CONTACT_DISTANCE2;
+    return Level::p->distance2ToXY(boss->getx(), boss->gety() - BOSS2_CONTACT_RISE) <=
+           CONTACT_DISTANCE2;
 }
 
 // Power fragments never prefer the boss over an enemy.

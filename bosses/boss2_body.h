@@ -1,6 +1,7 @@
 #pragma once
 #include "bosses/boss_enemy.h"
 #include "enemies/enemy.h"
+#include "platform/fixed.h"
 #include "shell/services/assets.h"
 
 // The second boss's parts, in the order they are created into its parts array. Each pair is
@@ -50,6 +51,9 @@ constexpr int BOSS2_WING_FRAMES = 5;
 constexpr int BOSS2_WINGS_SPREAD = 46;  // the left wing's turn; the right one mirrors it
 constexpr int BOSS2_SHIELD_LOWERED =
     60 * 256;  // Fixed: the shields' lowest offset below their joint
+// The ship is hurt within this many pixels of a point this far above the body's centre.
+constexpr int BOSS2_CONTACT_RADIUS = 64;
+constexpr Fixed BOSS2_CONTACT_RISE = 57 * FIXED_ONE;
 
 inline Enemy* boss2Part(BossEnemy* boss, int part) {
     return boss->parts[part];

@@ -1,5 +1,6 @@
 #pragma once
 #include "enemies/entity.h"
+#include "platform/fixed.h"
 #include "platform/types.h"
 
 class Enemy;
@@ -53,6 +54,9 @@ private:
     int aim();
 };
 
+constexpr Fixed HOMING_SPEED = 384;
+constexpr Fixed HOMING_HALF_BOX = 8 * FIXED_ONE;  // about its centre, where it hurts the ship
+
 // The first boss's slow bullet that turns towards the ship; always hostile.
 class Homing : public Bullet {
 public:
@@ -67,6 +71,8 @@ public:
     bool handle();  // true once the bullet has left the playfield
     void draw();
 };
+
+constexpr int LASER_SIDE_WIDTH = 25;  // pixels across the beam's start
 
 // An enemy's beam; x and y hold its start point in whole screen pixels.
 class Laser : public Bullet {

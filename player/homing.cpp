@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr Fixed SPEED = 384;
 constexpr int STEERING_FRAMES = 96;
 constexpr uint16_t LIGHT_GLOW = 0x65BF;
 constexpr uint16_t SHADOW_GLOW = 0xFB0C;
@@ -31,8 +30,8 @@ void Homing::activate(int x, int y, int angle, Player* player, bool polarity) {
 // For its first frames the bullet turns one step a frame towards the ship, then flies straight.
 bool Homing::handle() {
     pushTrail(previousX, previousY, x, y);
-    x += fixmul(fixcos(angle), SPEED);
-    y += fixmul(fixsin(angle), SPEED);
+    x += fixmul(fixcos(angle), HOMING_SPEED);
+    y += fixmul(fixsin(angle), HOMING_SPEED);
     if (steeringFrames != 0) {
         const int towards = angleToEntity(player);
         angle += ((angle - towards) & ANGLE_MASK) > HALF_TURN ? 1 : -1;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int GROWTH = 6;
 constexpr int FULL_LENGTH = 319;  // grows while at most this long
-constexpr int SIDE_WIDTH = 25;    // pixels across the beam's start
 constexpr int SAMPLES = 25;       // across the beam, one pixel apart
 constexpr int CENTRE_SAMPLE = SAMPLES / 2;
 constexpr int PHASE_PER_FRAME = -48;
@@ -73,8 +72,8 @@ Rect* Laser::getVector() {
 }
 
 void Laser::getSides(Rect* a, Rect* b) {
-    const int s = fixsin(-angle) * SIDE_WIDTH / 2 >> FIXED_SHIFT;
-    const int c = fixcos(-angle) * SIDE_WIDTH / 2 >> FIXED_SHIFT;
+    const int s = fixsin(-angle) * LASER_SIDE_WIDTH / 2 >> FIXED_SHIFT;
+    const int c = fixcos(-angle) * LASER_SIDE_WIDTH / 2 >> FIXED_SHIFT;
     a->x = x - s;
     a->y = y - c;
     b->x = x + s;

@@ -17,23 +17,16 @@ namespace {
 constexpr int EXPLOSION_FRAMES = 12;
 constexpr int EXPLOSION_FRAME_PERIOD = 4;
 
-constexpr int SHIP_IMAGE = 0;
 constexpr int SWITCH_IMAGE = 2;
-constexpr int SWITCH_START = 2;
 constexpr int SWITCH_STEPS_PER_FRAME = 4;
 constexpr int SWITCH_WIDE_FROM = 8;  // the switch frames are a pixel wider than the ship
-constexpr int SWITCH_DONE_FIRST = 12;
 constexpr int SWITCH_DONE_LAST = 15;
 
-constexpr Fixed STEP = 2 * FIXED_ONE;
-
-constexpr int POWER_PER_FRAGMENT = 10;
 constexpr int FAN_RIGHT = 54;  // the fan opens on both sides of straight down
 constexpr int FAN_LEFT = 74;
 constexpr int FAN_SPREAD = 21;
 
 constexpr int SHOT_ANGLE = 192;
-constexpr Fixed SHOT_SPEED = 6 * FIXED_ONE;
 constexpr int SINGLE_COOLDOWN = 8;
 constexpr int DOUBLE_COOLDOWN = 4;
 constexpr int FIRST_COOLDOWN = 12;
@@ -91,7 +84,7 @@ void Player::hurt() {
 }
 
 void Player::switchPolarity() {
-    switchCounter = SWITCH_START;
+    switchCounter = PLAYER_SWITCH_START;
 }
 
 void Player::handle(int actionBits) {
@@ -130,8 +123,8 @@ void Player::handleDead() {
     } else if (deathCounter < RESPAWN_FLY_IN) {
         deathCounter += 1;
     } else if (y > toFixed(RESPAWN_END_Y)) {
-        queue(images[SHIP_IMAGE], x, y);
-        y -= STEP;
+        queue(images[PLAYER_SHIP_IMAGE], x, y);
+        y -= PLAYER_STEP;
     } else {
         active = true;
     }
@@ -140,21 +133,21 @@ void Player::handleDead() {
 void Player::advanceSwitch() {
     if (switchCounter == 0) return;
     switchCounter += 1;
-    if (switchCounter >= SWITCH_DONE_FIRST && switchCounter <= SWITCH_DONE_LAST) {
+    if (switchCounter >= PLAYER_SWITCH_DONE_FIRST && switchCounter <= SWITCH_DONE_LAST) {
         polarity = !polarity;
         switchCounter = 0;
     }
 }
 
 void Player::move(int actionBits) {
-    if (actionBits & ACTION_DOWN) y += STEP;
-    if (actionBits & ACTION_LEFT) x -= STEP;
-    if (actionBits & ACTION_RIGHT) x += STEP;
-    if (actionBits & ACTION_UP) y -= STEP;
+    if (actionBits & ACTION_DOWN) y += PLAYER_STEP;
+    if (actionBits & ACTION_LEFT) x -= PLAYER_STEP;
+    if (actionBits & ACTION_RIGHT) x += PLAYER_STEP;
+    if (actionBits & ACTION_UP) y -= PLAYER_STEP;
 }
 
 void Player::keepInPlayfield() {
-    Image body = images[switchCounter < SWITCH_WIDE_FROM ? SHIP_IMAGE : SWITCH_IMAGE];
+    Image body = images[switchCounter < SWITCH_WIDE_FROM ? PLAYER_SHIP_IMAGE : SWITCH_IMAGE];
     const int hw = imageWidth(body) / 2;
     const int hh = imageHeight(body) / 2;
     const int left = toPixels(x) - hw;
@@ -181,10 +174,10 @@ void Player::readSwitch(int actionBits) {
 }
 
 void Player::releasePower(int actionBits) {
-    if (!(actionBits & ACTION_RELEASE) || G_power < POWER_PER_FRAGMENT) return;
+    if (!(actionBits & ACTION_RELEASE) || G_power < PLAYER_POWER_PER_FRAGMENT) return;
     playSound(SOUND_FIRE_FRAGMENT);
     G_hasFiredOnce = true;
-    for (int i = 0; i < G_power / POWER_PER_FRAGMENT; ++i)
+    for (int i = 0; i < G_power / PLAYER_POWER_PER_FRAGMENT; ++i)
         Level::bArray->add_fragment(x, y, fanAngle(i), this, polarity, false);
     G_power = 0;
 }
@@ -214,7 +207,7 @@ void Player::shootSingle() {
 
 // The two guns sit a quarter of the ship's width either side of its centre.
 void Player::shootDouble() {
-    const Fixed d = toFixed(imageWidth(images[SHIP_IMAGE])) / 4;
+    const Fixed d = toFixed(imageWidth(images[PLAYER_SHIP_IMAGE])) / 4;
     shot(x - d);
     shot(x + d);
     fireCooldown = DOUBLE_COOLDOWN;
@@ -225,8 +218,8 @@ void Player::shootDouble() {
 }
 
 void Player::shot(Fixed muzzleX) {
-    Level::bArray->add(muzzleX, y, SHOT_ANGLE, SHOT_SPEED, IMAGE_PLAYER_BULLET_LIGHT, polarity,
-                       false, 0);
+    Level::bArray->add(muzzleX, y, SHOT_ANGLE, PLAYER_SHOT_SPEED, IMAGE_PLAYER_BULLET_LIGHT,
+                       polarity, false, 0);
 }
 
 void Player::muzzleParticle(Fixed muzzleX) {

@@ -20,7 +20,6 @@ constexpr int FRAGMENT_DAMAGE = 10;
 constexpr int SAME_POLARITY_SCORE = 20;
 constexpr int OTHER_POLARITY_SCORE = 40;
 constexpr Fixed FRAGMENT_HALF_BOX = 4 * FIXED_ONE;
-constexpr Fixed HOMING_HALF_BOX = 8 * FIXED_ONE;
 constexpr int LASER_SPARK_KINDS = 4;
 constexpr int LASER_SPARK_ANGLE = 96;  // thrown back beside the ship
 constexpr int LASER_SPARK_SPREAD = 64;
@@ -75,7 +74,7 @@ bool meetShip(Bullet& b, Fixed halfW, Fixed halfH, const Absorption& rule) {
 
 // The absorb size of the ship: half the width of its first image.
 int shipRadius() {
-    return imageWidth(Level::p->images[0]) / 2;
+    return imageWidth(Level::p->images[PLAYER_SHIP_IMAGE]) / 2;
 }
 
 Fixed halfOf(int pixels) {

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bosses/boss1.h"
 #include "bosses/boss2_body.h"
 #include "bosses/boss_enemy.h"
+#include "bosses/boss_joints.h"
 #include "enemies/enemy.h"
 #include "level/drawing_candidates.h"
 #include "level/level.h"
 #include "platform/fixed.h"
 #include "platform/screen.h"
+#include "player/bullet.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
 #include "shell/services/game_state.h"
@@ -23,27 +26,25 @@ constexpr int HORIZON = 16;  // frames looked ahead
 // Ships and scenery move slowly and hem the ship in: they are followed further.
 constexpr int LONG_HORIZON = 36;
 constexpr int LATENCY = 1;  // frames still flown on the word already sent
-constexpr Fixed SHIP_STEP = 2 * FIXED_ONE;
-constexpr int SHIP_HALF_W = 12;
-constexpr int SHIP_HALF_H = 14;
-constexpr int NEAR = 150;  // pixels: what is further away is left out
-constexpr int MARGIN = 3;  // pixels around every hit box
+constexpr int NEAR = 150;   // pixels: what is further away is left out
+constexpr int MARGIN = 3;   // pixels around every hit box
 constexpr int64_t HIT_COST = 1000000;
 constexpr int CLOSE = 14;  // pixels: fire this close costs a little
 constexpr int TARGET_WEIGHT_X = 300;
 constexpr int TARGET_WEIGHT_Y = 200;
 constexpr int TURN_COST = 100;  // keeps the flight steady between equal moves
 constexpr int JITTER = 50;
-constexpr int SWITCH_FRAMES = 10;
-constexpr int SWITCH_DONE = 12;
-constexpr int RELEASE_MIN = 10;
+// A switch pressed now flips the polarity this many frames after the game reads it.
+constexpr int SWITCH_FRAMES = PLAYER_SWITCH_DONE_FIRST - PLAYER_SWITCH_START;
 constexpr int THREAT_RANGE = 90;  // pixels: fire that decides the polarity
-constexpr int ANY = 2;            // a polarity that nothing absorbs
+constexpr int BULLET_STRENGTH = 1;
+constexpr int HOMING_STRENGTH = 3;
+constexpr int BEAM_WEIGHT = 4 * THREAT_RANGE;  // a beam counts wherever it is
+constexpr int ANY = 2;                         // a polarity that nothing absorbs
 
-// The ship's shots climb 6 pixels a frame; the pilot leads moving targets by that.
-constexpr int SHOT_SPEED = 6;
-constexpr int HOMING_SPEED = 384;
-constexpr int HOMING_HALF = 8 + 2;  // it turns towards the ship
+// The pilot leads moving targets by the climb of the ship's shots, in pixels a frame.
+constexpr int SHOT_SPEED = PLAYER_SHOT_SPEED / FIXED_ONE;
+constexpr int HOMING_HALF = HOMING_HALF_BOX / FIXED_ONE + 2;  // it turns towards the ship
 
 // Where the pilot likes to fly, varied by the seed every few seconds.
 constexpr int PREFERRED_Y_MIN = 170;
@@ -51,8 +52,6 @@ constexpr int PREFERRED_Y_MAX = 205;
 constexpr int WANDER_MIN = 120;
 constexpr int WANDER_MAX = 400;
 
-// The first boss's second weapon hangs from its joint: its middle is this far right of it.
-constexpr int RIGHT_ARM_MIDDLE = 15;
 constexpr int PROBE_Y = 240;
 constexpr int PROBE_STEP = 256;
 
@@ -61,11 +60,10 @@ constexpr int PROBE_STEP = 256;
 constexpr int STRIKE_GAP = 38;  // pixels between the weak point and the shield to fly into
 constexpr int STAY_GAP = 8;
 constexpr int PUSH_INSIST = 4;
-constexpr int STRIKE_WEIGHT_X = 900;  // a weak point is narrow
-constexpr int STRIKE_RELEASE = 60;    // fragments fly straight in from there
-constexpr int DETOUR = 10;            // pixels beside a shield to pass it
-constexpr Fixed CONTACT_RISE = 57 * FIXED_ONE;
-constexpr int CONTACT_RADIUS = 64 + 6;
+constexpr int STRIKE_WEIGHT_X = 900;                      // a weak point is narrow
+constexpr int STRIKE_RELEASE = 60;                        // fragments fly straight in from there
+constexpr int DETOUR = 10;                                // pixels beside a shield to pass it
+constexpr int CONTACT_RADIUS = BOSS2_CONTACT_RADIUS + 6;  // kept a little further off
 
 struct Move {
     int bits;
@@ -90,7 +88,8 @@ struct Threat {
     Fixed x, y, dx, dy;
     Fixed halfW, halfH;
     int polarity;
-    int delay;  // projectiles are met before they move, ships after
+    int delay;     // projectiles are met before they move, ships after
+    int strength;  // its weight in choosing the polarity; ships have none
 };
 
 struct Beam {
@@ -99,13 +98,19 @@ struct Beam {
     Fixed dx, dy;  // the start follows the enemy that fires it
 };
 
-struct Scene {
+}  // namespace
+
+struct Autopilot::Scene {
     std::vector<Threat> threats;
     std::vector<Beam> beams;
     bool bossContact = false;
     bool shortSighted = false;  // the boss's parts sway about the ship: only the near term counts
     Fixed contactX = 0, contactY = 0;
 };
+
+namespace {
+
+using Scene = Autopilot::Scene;
 
 Fixed screenX(Enemy& e) {
     return fToScreenX(e.getx(), e.getCamRel());
@@ -129,14 +134,14 @@ void gatherProjectiles(Scene* scene, Fixed sx, Fixed sy) {
         if (!bullet.hurtsPlayer() || !near(bullet.getx(), bullet.gety(), sx, sy)) continue;
         scene->threats.push_back({bullet.getx(), bullet.gety(), bullet.dx, bullet.dy,
                                   half(imageWidth(bullet.img)), half(imageHeight(bullet.img)),
-                                  bullet.getPolarity(), 1});
+                                  bullet.getPolarity(), 1, BULLET_STRENGTH});
     }
     for (int i = 0; i < b->homingCount; ++i) {
         Homing& h = b->homings[i];
         if (!near(h.getx(), h.gety(), sx, sy)) continue;
         scene->threats.push_back({h.getx(), h.gety(), fixmul(fixcos(h.angle), HOMING_SPEED),
                                   fixmul(fixsin(h.angle), HOMING_SPEED), half(2 * HOMING_HALF),
-                                  half(2 * HOMING_HALF), h.getPolarity(), 1});
+                                  half(2 * HOMING_HALF), h.getPolarity(), 1, HOMING_STRENGTH});
     }
 }
 
@@ -148,7 +153,7 @@ bool inBeam(const Beam& beam, int px, int py, int frame) {
     const int along = dx * beam.w + dy * beam.h;
     if (along < 0) return false;
     const int across = dx * beam.h - dy * beam.w;
-    constexpr int BEAM_HALF = 13 + MARGIN;
+    constexpr int BEAM_HALF = (LASER_SIDE_WIDTH + 1) / 2 + MARGIN;
     // A growing beam reaches further soon: take it whole.
     return int64_t(across) * across < int64_t(BEAM_HALF) * BEAM_HALF * length2 ||
            (length2 < 16 && dx * dx + dy * dy < BEAM_HALF * BEAM_HALF);
@@ -163,13 +168,21 @@ int outside(const Threat& t, Fixed x, Fixed y, int frame) {
     return std::max(0, std::max(ox, oy));
 }
 
+// Half the ship's size, as the playfield holds it outside a switch.
+int shipHalfW() {
+    return imageWidth(Level::p->images[PLAYER_SHIP_IMAGE]) / 2;
+}
+int shipHalfH() {
+    return imageHeight(Level::p->images[PLAYER_SHIP_IMAGE]) / 2;
+}
+
 struct Flight {
     Fixed x, y;
     void step(const Move& m) {
-        const Fixed minX = toFixed(G_minX + SHIP_HALF_W);
-        const Fixed maxX = toFixed(G_maxX - SHIP_HALF_W);
-        x = std::clamp(x + m.dx * SHIP_STEP, minX, maxX);
-        y = std::clamp(y + m.dy * SHIP_STEP, toFixed(SHIP_HALF_H), toFixed(SCREEN_H - SHIP_HALF_H));
+        const int hw = shipHalfW();
+        const int hh = shipHalfH();
+        x = std::clamp(x + m.dx * PLAYER_STEP, toFixed(G_minX + hw), toFixed(G_maxX - hw));
+        y = std::clamp(y + m.dy * PLAYER_STEP, toFixed(hh), toFixed(SCREEN_H - hh));
     }
 };
 
@@ -215,6 +228,13 @@ bool bossFight() {
     return Level::fightingBoss && Level::phase == PHASE_BOSS_FIGHT && Level::be;
 }
 
+// The first boss's second weapon hangs from its joint, where the fragments go; its middle lies
+// this far right of it.
+int rightArmMiddle(BossEnemy* boss) {
+    const Rect joint = *getJointPoint(boss, boss1_jointData, BOSS1_ROW_RIGHT_ARM_ARMED);
+    return BOSS1_RIGHT_ARM_SIZE / 2 - joint.w;
+}
+
 bool secondBossReady() {
     return bossFight() && Level::be->id == 1 && Level::be->fighting &&
            Level::be->parts.size() >= BOSS2_PART_SLOTS && Level::be->parts[BOSS2_LEFT_WEAK_POINT];
@@ -254,9 +274,8 @@ Autopilot::Target Autopilot::bossTarget() {
     probe.x = toFixed(PROBE_STEP);
     const int d1 = boss->getDistance(&probe);
     int x = (d0 - d1 + PROBE_STEP * PROBE_STEP) / (2 * PROBE_STEP);
-    if (boss->currentPattern == 1) x += RIGHT_ARM_MIDDLE;
-    // The arms are weak to shadow, light and shadow in turn; the body to shadow.
-    damagePolarity = boss->currentPattern != 1;
+    if (boss->currentPattern == 1) x += rightArmMiddle(boss);
+    damagePolarity = BOSS1_WEAK_POLARITY[boss->currentPattern];
     return {x, preferredY};
 }
 
@@ -285,7 +304,7 @@ Autopilot::Target Autopilot::secondBossTarget() {
     const int shipY = toPixels(Level::p->gety());
     const bool shipAbove = shipY < coverTop;
     const bool targetAbove = t.y < coverTop;
-    const int halfCover = imageWidth(cover.img) / 2 + SHIP_HALF_W;
+    const int halfCover = imageWidth(cover.img) / 2 + shipHalfW();
     if (shipAbove != targetAbove)
         t.x = cx + (side == BOSS2_LEFT ? -DETOUR - halfCover : DETOUR + halfCover);
     return t;
@@ -312,7 +331,7 @@ Autopilot::Target Autopilot::target() {
         const int x = toPixels(screenX(e));
         const int y = toPixels(screenY(e));
         outOfReach = outOfReach || (y >= 0 && (x < G_minX || x > G_maxX));
-        if (x < G_minX || x > G_maxX || y < 0 || y > shipY - SHIP_HALF_H) continue;
+        if (x < G_minX || x > G_maxX || y < 0 || y > shipY - shipHalfH()) continue;
         const int score = y - std::abs(x - shipX) / 2;
         if (score <= bestScore) continue;
         bestScore = score;
@@ -325,22 +344,16 @@ Autopilot::Target Autopilot::target() {
 }
 
 // The fire around the ship decides: the polarity that threatens more is the one to take.
-bool Autopilot::wantedPolarity(bool current) {
+bool Autopilot::wantedPolarity(const Scene& scene, bool current) {
     const int shipX = toPixels(Level::p->getx());
     const int shipY = toPixels(Level::p->gety());
     int weight[2] = {0, 0};
-    BulletArray* b = Level::bArray;
-    auto count = [&](Fixed x, Fixed y, bool polarity, int strength) {
-        const int d = std::max(std::abs(toPixels(x) - shipX), std::abs(toPixels(y) - shipY));
-        if (d < THREAT_RANGE) weight[polarity ? 1 : 0] += (THREAT_RANGE - d) * strength;
-    };
-    for (int i = 0; i < b->bulletCount; ++i)
-        if (b->data[i].hurtsPlayer())
-            count(b->data[i].getx(), b->data[i].gety(), b->data[i].getPolarity(), 1);
-    for (int i = 0; i < b->homingCount; ++i)
-        count(b->homings[i].getx(), b->homings[i].gety(), b->homings[i].getPolarity(), 3);
-    for (Laser& laser : b->lasers)
-        if (laser.isActive()) weight[laser.getPolarity() ? 1 : 0] += 4 * THREAT_RANGE;
+    for (const Threat& t : scene.threats) {
+        if (t.strength == 0) continue;
+        const int d = std::max(std::abs(toPixels(t.x) - shipX), std::abs(toPixels(t.y) - shipY));
+        if (d < THREAT_RANGE) weight[t.polarity] += (THREAT_RANGE - d) * t.strength;
+    }
+    for (const Beam& beam : scene.beams) weight[beam.polarity] += BEAM_WEIGHT;
     // Pushing a shield needs its polarity: the pilot holds to it against more fire.
     const int insist = secondBossReady() && !striking ? PUSH_INSIST : 1;
     weight[damagePolarity ? 1 : 0] *= insist;
@@ -351,18 +364,18 @@ bool Autopilot::wantedPolarity(bool current) {
     return damagePolarity;
 }
 
-int Autopilot::chooseMove(bool polarity, int64_t* bestDanger, int64_t* switchedDanger) {
-    Scene scene;
+// What threatens the ship now, with the ships' and beams' motion seen since the last frame.
+void Autopilot::gatherScene(Scene* scene) {
     const Fixed sx = Level::p->getx();
     const Fixed sy = Level::p->gety();
-    gatherProjectiles(&scene, sx, sy);
+    gatherProjectiles(scene, sx, sy);
     for (int i = 0; i < ENEMY_SLOTS; ++i) {
         Enemy& e = Level::enemiesArray->data[i];
         if (!e.isActive() || e.isGhost() || !near(screenX(e), screenY(e), sx, sy)) continue;
         const Fixed dx = seen[i] ? screenX(e) - lastX[i] : 0;
         const Fixed dy = seen[i] ? screenY(e) - lastY[i] : 0;
-        scene.threats.push_back({screenX(e), screenY(e), dx, dy, half(imageWidth(e.img)),
-                                 half(imageHeight(e.img)), ANY, 0});
+        scene->threats.push_back({screenX(e), screenY(e), dx, dy, half(imageWidth(e.img)),
+                                  half(imageHeight(e.img)), ANY, 0, 0});
     }
     for (Laser& laser : Level::bArray->lasers) {
         if (!laser.isActive()) continue;
@@ -371,19 +384,22 @@ int Autopilot::chooseMove(bool polarity, int64_t* bestDanger, int64_t* switchedD
         const bool known = slot >= 0 && slot < ENEMY_SLOTS && seen[slot];
         const Fixed dx = known ? screenX(*laser.origin) - lastX[slot] : 0;
         const Fixed dy = known ? screenY(*laser.origin) - lastY[slot] : 0;
-        scene.beams.push_back({v.x, v.y, v.w, v.h, laser.getPolarity(), dx, dy});
+        scene->beams.push_back({v.x, v.y, v.w, v.h, laser.getPolarity(), dx, dy});
     }
-    scene.shortSighted = bossFight();
+    scene->shortSighted = bossFight();
     if (bossFight() && Level::be->id == 1 && Level::be->fighting) {
-        scene.bossContact = true;
-        scene.contactX = Level::be->getx();
-        scene.contactY = Level::be->gety() - CONTACT_RISE;
+        scene->bossContact = true;
+        scene->contactX = Level::be->getx();
+        scene->contactY = Level::be->gety() - BOSS2_CONTACT_RISE;
     }
+}
+
+int Autopilot::chooseMove(const Scene& scene, const Target& goal, bool polarity,
+                          int64_t* bestDanger, int64_t* switchedDanger) {
     const Player& ship = *Level::p;
     int flipAt = HORIZON + 1;
-    if (ship.switchCounter) flipAt = SWITCH_DONE - ship.switchCounter;
+    if (ship.switchCounter) flipAt = PLAYER_SWITCH_DONE_FIRST - ship.switchCounter;
     if (pendingSwitch) flipAt = SWITCH_FRAMES + pendingSwitch;
-    const Target goal = target();
     const Move& first = moveOf(held);
     int64_t bestCost = INT64_MAX;
     int best = 0;
@@ -424,12 +440,16 @@ int Autopilot::decide() {
     }
     // The polarity the ship is in or on its way to.
     const bool polarity = ship.getPolarity() != (ship.switchCounter || pendingSwitch);
+    // The target first: it draws from the seed before the moves do.
+    const Target goal = target();
+    Scene scene;
+    gatherScene(&scene);
     int64_t worst = 0;
     int64_t switched = 0;
-    word |= chooseMove(ship.getPolarity(), &worst, &switched);
+    word |= chooseMove(scene, goal, ship.getPolarity(), &worst, &switched);
     if (!secondBossReady()) striking = false;
     const bool mayRelease = !secondBossReady() || striking;
-    if (!releasePressed && G_power >= RELEASE_MIN && mayRelease &&
+    if (!releasePressed && G_power >= PLAYER_POWER_PER_FRAGMENT && mayRelease &&
         (G_power >= (striking ? STRIKE_RELEASE : POWER_CEILING) || worst >= HIT_COST || stranded)) {
         word |= ACTION_RELEASE;
         releasePressed = true;
@@ -439,7 +459,7 @@ int Autopilot::decide() {
     // A switch that escapes a foreseen hit is taken; one the fire around asks for, unless it
     // makes things worse.
     const bool escapes = worst >= HIT_COST && switched * 2 < worst;
-    const bool asked = wantedPolarity(polarity) != polarity && switched <= worst;
+    const bool asked = wantedPolarity(scene, polarity) != polarity && switched <= worst;
     if (!ship.switchCounter && !pendingSwitch && !(held & ACTION_SWITCH) && (escapes || asked)) {
         word |= ACTION_SWITCH;
         pendingSwitch = 2;

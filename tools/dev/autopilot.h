@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "enemies/enemies_array.h"
-#include "tools/dev/game_keys.h"
+#include "tools/dev/rng.h"
 
 // A player that reads the game as it stands after a frame and answers with the action word it
 // wants the game to read. Keys set now reach the game two frames later (the keyboard is pumped
@@ -13,6 +13,9 @@
 // fires all the time and releases the gauge when it is full. The seed varies its choices only.
 class Autopilot {
 public:
+    // What threatens the ship in one frame, gathered once for every choice made in it.
+    struct Scene;
+
     void reset(uint32_t seed);
     int decide();
 
@@ -35,11 +38,14 @@ private:
     Fixed lastY[ENEMY_SLOTS] = {};
     bool seen[ENEMY_SLOTS] = {};
 
+    // Where to fly; also sets the polarity that hurts it, striking and stranded.
     Target target();
     Target bossTarget();
     Target secondBossTarget();
-    bool wantedPolarity(bool current);
+    void gatherScene(Scene* scene);
+    bool wantedPolarity(const Scene& scene, bool current);
     // The move to fly; the danger of the best move, and of the best with a switch pressed now.
-    int chooseMove(bool polarity, int64_t* danger, int64_t* switchedDanger);
+    int chooseMove(const Scene& scene, const Target& goal, bool polarity, int64_t* danger,
+                   int64_t* switchedDanger);
     void rememberEnemies();
 };

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bosses/boss_enemy.h"
 #include "level/level.h"
 #include "platform/headless.h"
 #include "platform/key_names.h"
@@ -18,6 +17,7 @@
 #include "shell/startup.h"
 #include "tools/dev/autopilot.h"
 #include "tools/dev/game_keys.h"
+#include "tools/dev/game_trace.h"
 #include "tools/dev/headless_run.h"
 
 namespace {
@@ -79,14 +79,9 @@ void gameStarted() {
     G_play.lastPhase = Level::phase;
 }
 
-// A fight ends in the frame that shows the boss explosion; time left on the clock means damage
-// ended it.
 void countBosses() {
-    const int phase = Level::phase;
-    if (phase == PHASE_BOSS_EXPLOSION && G_play.lastPhase != PHASE_BOSS_EXPLOSION &&
-        Level::be->getTimeout() > 0)
-        ++G_play.destroyed;
-    G_play.lastPhase = phase;
+    if (bossFellToDamage(G_play.lastPhase)) ++G_play.destroyed;
+    G_play.lastPhase = Level::phase;
     G_play.longestChain = std::max(G_play.longestChain, G_chainStatus);
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/dev/rng.h"
+
 const char* const difficultyNames[DIFFICULTY_COUNT] = {"easy", "normal", "hard"};
 
 namespace {

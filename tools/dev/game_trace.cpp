@@ -50,12 +50,12 @@ void traceGameStart() {
     line("phase %d", G_lastPhase);
 }
 
-// Time left on the fight clock means the boss fell to damage; the clock keeps that time until
-// the next fight, and the battle report pays for it.
+// The fight clock keeps the time left until the next fight, and the battle report pays for it.
 void traceFightEnd(int phase) {
     const int secondsLeft = Level::be->getTimeout();
     if (phase == PHASE_BOSS_EXPLOSION)
-        line("boss-end %d %s", Level::be->id, secondsLeft > 0 ? "destroyed" : "timeout");
+        line("boss-end %d %s", Level::be->id,
+             bossFellToDamage(G_lastPhase) ? "destroyed" : "timeout");
     if (phase == PHASE_BATTLE_REPORT) G_scoreAtReport = G_score;
     if (G_lastPhase == PHASE_BATTLE_REPORT)
         line("bonus %d %d", secondsLeft, G_score - G_scoreAtReport);
@@ -118,6 +118,11 @@ void traceGameEnd(int score) {
 const GameObserver G_trace = {traceGameStart, traceFrameEnd, traceContinue, traceGameEnd};
 
 }  // namespace
+
+bool bossFellToDamage(int lastPhase) {
+    return Level::phase == PHASE_BOSS_EXPLOSION && lastPhase != PHASE_BOSS_EXPLOSION &&
+           Level::be->getTimeout() > 0;
+}
 
 void installGameTrace(bool trace, bool exitAfterGame) {
     G_tracing = trace;
