@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 declare -A SOURCES=(
     [bmp]="platform/bmp.cpp"
     [config]="shell/config.cpp shell/services/settings.cpp"
-    [replay]="platform/replay_reader.cpp platform/replay_writer.cpp"
+    [replay]="platform/replay_reader.cpp platform/replay_writer.cpp platform/regular_file.cpp
+        shell/config.cpp shell/services/settings.cpp"
 )
 # The settings file is seven bytes: longer inputs only repeat the same paths.
 # A replay of 600 frames, with its first checkpoint, shows every path of its reader.

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #include "platform/frame_hash.h"
@@ -18,8 +19,11 @@ struct Recorder {
     MusicHook musicHook = nullptr;
 };
 Recorder rec;
+// One bit a channel, for every channel a mixer holds.
+typedef uint32_t ChannelMask;
+static_assert(MIXER_CHANNELS <= int(sizeof(ChannelMask) * CHAR_BIT), "a channel has no bit");
 // Set by the hooks, which SDL_mixer calls on its own thread; taken on the game's.
-std::atomic<uint32_t> channelsDone{0};
+std::atomic<ChannelMask> channelsDone{0};
 std::atomic<bool> musicDone{false};
 
 const PlatformBackend& inner() {
@@ -43,7 +47,7 @@ void writeKind(ReplayKind kind, uint32_t value = 0) {
 // What finished during the call just made reaches the game now, on its own thread, in an
 // order the replay can repeat.
 void deliverFinished() {
-    uint32_t done = channelsDone.exchange(0);
+    ChannelMask done = channelsDone.exchange(0);
     for (uint32_t channel = 0; done; ++channel, done >>= 1) {
         if (!(done & 1)) continue;
         writeKind(REPLAY_CHANNEL_DONE, channel);
@@ -55,7 +59,7 @@ void deliverFinished() {
 }
 
 void noteChannelDone(int channel) {
-    if (channel >= 0 && channel < REPLAY_CHANNELS) channelsDone.fetch_or(1u << channel);
+    if (channel >= 0 && channel < MIXER_CHANNELS) channelsDone.fetch_or(ChannelMask(1) << channel);
 }
 void noteMusicDone() {
     musicDone = true;
@@ -72,7 +76,7 @@ void recordPresent(const uint16_t* frame) {
     inner().present(frame);
     memcpy(rec.lastFrame, frame, sizeof rec.lastFrame);
     ReplayRecord record;
-    record.kind = ++rec.frames % REPLAY_CHECKPOINT_FRAMES ? REPLAY_PRESENT : REPLAY_CHECKPOINT;
+    record.kind = isCheckpointFrame(++rec.frames) ? REPLAY_CHECKPOINT : REPLAY_PRESENT;
     if (record.kind == REPLAY_CHECKPOINT) record.hash = frameHash(frame);
     write(record);
     deliverFinished();

@@ -18,8 +18,12 @@ struct Playback {
     const uint8_t* data = nullptr;
     ReplayInfo info;
     bool paced = false;
-    size_t at = 0;
-    ReplayRecord record;  // the one taken last
+    size_t at = 0;  // past the record ahead
+    // The record ahead of the game, decoded once, and the one taken before it, which its taker
+    // reads until the next is taken.
+    ReplayRecord records[2];
+    int ahead = 0;
+    bool hasAhead = false;
     bool playing = false;
     uint8_t keys[KEY_COUNT] = {};
     uint8_t noKeys[KEY_COUNT] = {};
@@ -59,43 +63,53 @@ void usedUp() {
         pb.playing = false;
 }
 
-// The record at the cursor, if there is one left; the cursor stays.
-bool peek(ReplayRecord* record, size_t* after) {
-    *after = pb.at;
-    return nextReplayRecord(pb.data, pb.info, after, record);
+const ReplayRecord& ahead() {
+    return pb.records[pb.ahead];
+}
+
+void readAhead() {
+    pb.hasAhead = nextReplayRecord(pb.data, pb.info, &pb.at, &pb.records[pb.ahead]);
+}
+
+// Takes the record ahead, and reads the next into the other slot.
+const ReplayRecord* consume() {
+    const ReplayRecord* taken = &ahead();
+    pb.ahead ^= 1;
+    readAhead();
+    return taken;
 }
 
 bool fits(ReplayKind recorded, ReplayKind asked) {
-    return recorded == asked || (asked == REPLAY_PRESENT && recorded == REPLAY_CHECKPOINT);
+    return recorded == asked || (asked == REPLAY_PRESENT && showsFrame(recorded));
 }
 
 // The answer to a call of this kind, or null when the replay has none (any more).
 const ReplayRecord* take(ReplayKind kind) {
     if (!pb.playing) return nullptr;
-    size_t after = 0;
-    if (!peek(&pb.record, &after)) {
+    if (!pb.hasAhead) {
         usedUp();
         return nullptr;
     }
-    if (!fits(pb.record.kind, kind)) {
+    if (!fits(ahead().kind, kind)) {
         goneAstray();
         return nullptr;
     }
-    pb.at = after;
-    return &pb.record;
+    return consume();
+}
+
+bool finishedAhead() {
+    return pb.hasAhead &&
+           (ahead().kind == REPLAY_CHANNEL_DONE || ahead().kind == REPLAY_MUSIC_DONE);
 }
 
 // What finished after the call just answered reaches the game where it did when recorded.
 void deliverFinished() {
-    ReplayRecord next;
-    size_t after = 0;
-    while (pb.playing && peek(&next, &after) &&
-           (next.kind == REPLAY_CHANNEL_DONE || next.kind == REPLAY_MUSIC_DONE)) {
-        pb.at = after;
-        if (next.kind == REPLAY_MUSIC_DONE) {
+    while (pb.playing && finishedAhead()) {
+        const ReplayRecord* done = consume();
+        if (done->kind == REPLAY_MUSIC_DONE) {
             if (pb.musicHook) pb.musicHook();
         } else if (pb.channelHook) {
-            pb.channelHook(int(next.value));
+            pb.channelHook(int(done->value));
         }
     }
 }
@@ -276,15 +290,14 @@ void startPlayback(BackendId display, const uint8_t* data, const ReplayInfo& inf
     pb.info = info;
     pb.paced = paced;
     pb.at = info.bodyStart;
+    readAhead();
     pb.playing = true;
     selectBackend(BACKEND_REPLAY);
 }
 
 PlaybackResult finishPlayback() {
-    ReplayRecord next;
-    size_t after = 0;
     // A game that ended before its replay did has gone astray as well.
-    if (pb.playing && peek(&next, &after)) goneAstray();
+    if (pb.playing && pb.hasAhead) goneAstray();
     const uint64_t lastHash = frameHash(pb.lastFrame);
     if (pb.info.complete && !pb.stopped && !pb.differsAt && lastHash != pb.info.lastHash)
         noteDifference(pb.frames);

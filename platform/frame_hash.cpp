@@ -20,13 +20,16 @@ uint64_t fnv1a64(const uint8_t* data, size_t size, uint64_t hash) {
     return hash;
 }
 
-uint64_t frameHash(const uint16_t* frame) {
-    uint64_t hash = FNV1A_OFFSET_BASIS;
-    for (int i = 0; i < SCREEN_PIXELS; i++) {
-        hash = mixByte(hash, uint8_t(frame[i]));
-        hash = mixByte(hash, uint8_t(frame[i] >> 8));
+uint64_t fnv1a64Words(const uint16_t* words, size_t count, uint64_t hash) {
+    for (size_t i = 0; i < count; i++) {
+        hash = mixByte(hash, uint8_t(words[i]));
+        hash = mixByte(hash, uint8_t(words[i] >> 8));
     }
     return hash;
+}
+
+uint64_t frameHash(const uint16_t* frame) {
+    return fnv1a64Words(frame, SCREEN_PIXELS);
 }
 
 std::string formatHash(uint64_t hash) {

@@ -7,6 +7,10 @@
 struct SoundChunk;
 struct SoundMusic;
 
+// The most mixing channels the game uses, numbered from 0: the silent mixer holds no more, and a
+// replay names each of them.
+constexpr int MIXER_CHANNELS = 32;
+
 typedef void (*MusicHook)();
 typedef void (*ChannelHook)(int channel);
 

@@ -15,7 +15,6 @@ struct SoundMusic {
 
 namespace {
 
-constexpr int MAX_CHANNELS = 32;
 constexpr int DEFAULT_CHANNELS = 8;  // what SDL_mixer allocates when the device opens
 constexpr int MAX_VOLUME = 128;
 constexpr int FOREVER = -1;
@@ -41,7 +40,7 @@ struct MixerState {
     bool failOpen = false;
     uint32_t seen = 0;  // the clock when the mixer last looked
     int channelCount = 0;
-    Channel channels[MAX_CHANNELS];
+    Channel channels[MIXER_CHANNELS];
     Music music;
     int musicVolume = MAX_VOLUME;
     MusicHook musicFinished = nullptr;
@@ -142,7 +141,7 @@ bool headlessIsOpen() {
 int headlessAllocateChannels(int count) {
     catchUp();
     if (count < 0) return state.channelCount;
-    if (count > MAX_CHANNELS) count = MAX_CHANNELS;
+    if (count > MIXER_CHANNELS) count = MIXER_CHANNELS;
     for (int i = count; i < state.channelCount; ++i) {
         if (state.channels[i].chunk) endChannel(i);
     }

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/backend.h"
+#include "platform/mixer.h"
 #include "platform/screen.h"
 
 // A replay holds everything one session read from the platform, in the order it read it, so the
@@ -16,16 +18,25 @@
 constexpr char REPLAY_MAGIC[] = "VELMORA-REPLAY";
 constexpr size_t REPLAY_MAGIC_SIZE = sizeof REPLAY_MAGIC - 1;
 constexpr uint32_t REPLAY_VERSION = 1;
+constexpr int REPLAY_VERSION_BYTES = 4;
+constexpr int REPLAY_HASH_BYTES = 8;    // a content id, or a frame's hash
+constexpr int REPLAY_FRAMES_BYTES = 4;  // the footer's count
 constexpr size_t REPLAY_SETTINGS_SIZE = 7;
-constexpr size_t REPLAY_HEADER_SIZE = REPLAY_MAGIC_SIZE + 4 + 8 + REPLAY_SETTINGS_SIZE;
-constexpr size_t REPLAY_FOOTER_SIZE = 1 + 4 + 8;
+// Where the header's fields lie.
+constexpr size_t REPLAY_VERSION_AT = REPLAY_MAGIC_SIZE;
+constexpr size_t REPLAY_CONTENT_ID_AT = REPLAY_VERSION_AT + REPLAY_VERSION_BYTES;
+constexpr size_t REPLAY_SETTINGS_AT = REPLAY_CONTENT_ID_AT + REPLAY_HASH_BYTES;
+constexpr size_t REPLAY_HEADER_SIZE = REPLAY_SETTINGS_AT + REPLAY_SETTINGS_SIZE;
 // Every frame whose number is a multiple of this carries its hash, so a replay that goes astray
 // is caught near where it starts.
 constexpr uint32_t REPLAY_CHECKPOINT_FRAMES = 600;
+
+inline bool isCheckpointFrame(uint32_t frame) {
+    return frame % REPLAY_CHECKPOINT_FRAMES == 0;
+}
+
 // Many hours of play; anything larger is no replay of ours and is not read into memory.
 constexpr size_t REPLAY_MAX_BYTES = size_t(256) << 20;
-// The mixing channels the sound player allocates.
-constexpr int REPLAY_CHANNELS = 32;
 
 enum ReplayKind : uint8_t {
     REPLAY_PUMP = 1,      // the requests (a byte of PumpRequest bits), then the key changes:
@@ -62,7 +73,27 @@ enum MixerCall : uint8_t {
     MIX_CALL_COUNT
 };
 
-constexpr uint32_t REPLAY_REQUEST_BITS = 7;  // every PumpRequest
+inline bool showsFrame(ReplayKind kind) {
+    return kind == REPLAY_PRESENT || kind == REPLAY_CHECKPOINT;
+}
+
+constexpr uint32_t REPLAY_REQUEST_BITS = REQUEST_QUIT | REQUEST_BLUR | REQUEST_REDRAW;
+
+// A varint's groups of seven bits, each but the last with VARINT_MORE set. The fifth and last
+// a 32-bit number can have holds only its top four bits.
+constexpr int VARINT_GROUP_BITS = 7;
+constexpr uint8_t VARINT_GROUP = 0x7F;
+constexpr uint8_t VARINT_MORE = 0x80;
+constexpr int VARINT_MAX_BYTES = 5;
+constexpr uint8_t VARINT_LAST_HIGH = 0x0F;
+
+// Small negative answers stay small: 0, -1, 1, -2... become 0, 1, 2, 3...
+inline uint32_t zigzag(int32_t value) {
+    return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
+}
+inline int32_t unzigzag(uint32_t value) {
+    return static_cast<int32_t>((value >> 1) ^ (0u - (value & 1)));
+}
 
 struct ReplayHeader {
     uint32_t version = REPLAY_VERSION;

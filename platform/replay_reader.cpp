@@ -1,21 +1,14 @@
 #include "platform/replay_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
-namespace {
+#include "platform/regular_file.h"
 
-constexpr int VARINT_MAX_BYTES = 5;
-constexpr uint8_t VARINT_LAST_HIGH = 0x0F;  // the 32 bits' last four
-constexpr uint8_t VARINT_MORE = 0x80;
-constexpr uint8_t VARINT_GROUP = 0x7F;
-constexpr size_t SETTINGS_DIFFICULTY = 4;  // then the two flags, 0 or 1
-constexpr uint8_t HIGHEST_DIFFICULTY = 2;
+namespace {
 
 // The answers each mixer call can give; a recording never holds others.
 struct AnswerRange {
@@ -25,7 +18,7 @@ constexpr AnswerRange ANY = {INT32_MIN, INT32_MAX};
 constexpr AnswerRange FLAG = {0, 1};
 constexpr AnswerRange NONE = {0, 0};
 constexpr AnswerRange ANSWERS[MIX_CALL_COUNT] = {
-    FLAG, FLAG, ANY, FLAG, FLAG, NONE, NONE, {-1, REPLAY_CHANNELS - 1}, ANY, NONE, NONE,
+    FLAG, FLAG, ANY, FLAG, FLAG, NONE, NONE, {-1, MIXER_CHANNELS - 1}, ANY, NONE, NONE,
     NONE, NONE, ANY, ANY,  FLAG, ANY,  ANY};
 
 constexpr size_t READ_CHUNK = 1 << 16;
@@ -64,7 +57,7 @@ struct Decoder {
             if (!byte(&b)) return false;
             if (i == VARINT_MAX_BYTES - 1 && b > VARINT_LAST_HIGH)
                 return fail("has a number out of range");
-            value |= uint32_t(b & VARINT_GROUP) << (7 * i);
+            value |= uint32_t(b & VARINT_GROUP) << (VARINT_GROUP_BITS * i);
             if (b & VARINT_MORE) continue;
             if (i > 0 && b == 0) return fail("has a number out of range");
             *out = value;
@@ -103,11 +96,11 @@ bool decodePump(Decoder& d, ReplayRecord* record) {
 }
 
 bool decodeMixer(Decoder& d, ReplayRecord* record) {
-    uint32_t zigzag = 0;
+    uint32_t zigzagged = 0;
     if (!d.byte(&record->call)) return false;
     if (record->call >= MIX_CALL_COUNT) return d.fail("has an unknown mixer call");
-    if (!d.varint(&zigzag)) return false;
-    record->answer = static_cast<int32_t>((zigzag >> 1) ^ (0u - (zigzag & 1)));
+    if (!d.varint(&zigzagged)) return false;
+    record->answer = unzigzag(zigzagged);
     const AnswerRange& range = ANSWERS[record->call];
     if (record->answer < range.low || record->answer > range.high)
         return d.fail("has a mixer answer out of range");
@@ -117,14 +110,15 @@ bool decodeMixer(Decoder& d, ReplayRecord* record) {
 bool decodeChannel(Decoder& d, ReplayRecord* record) {
     uint8_t channel = 0;
     if (!d.byte(&channel)) return false;
-    if (channel >= REPLAY_CHANNELS) return d.fail("has a channel out of range");
+    if (channel >= MIXER_CHANNELS) return d.fail("has a channel out of range");
     record->value = channel;
     return true;
 }
 
 bool decodeFooter(Decoder& d, ReplayRecord* record) {
     uint64_t frames = 0;
-    if (!d.fixed(&frames, 4) || !d.fixed(&record->hash, 8)) return false;
+    if (!d.fixed(&frames, REPLAY_FRAMES_BYTES) || !d.fixed(&record->hash, REPLAY_HASH_BYTES))
+        return false;
     record->value = uint32_t(frames);
     return true;
 }
@@ -143,7 +137,7 @@ bool decode(Decoder& d, ReplayRecord* record) {
         case REPLAY_MUSIC_DONE:
             return true;
         case REPLAY_CHECKPOINT:
-            return d.fixed(&record->hash, 8);
+            return d.fixed(&record->hash, REPLAY_HASH_BYTES);
         case REPLAY_MIXER:
             return decodeMixer(d, record);
         case REPLAY_CHANNEL_DONE:
@@ -155,19 +149,8 @@ bool decode(Decoder& d, ReplayRecord* record) {
     }
 }
 
-uint64_t readFixed(const uint8_t* data, int bytes) {
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= uint64_t(data[i]) << (8 * i);
-    return value;
-}
-
-bool settingsInRange(const uint8_t* settings) {
-    return settings[SETTINGS_DIFFICULTY] <= HIGHEST_DIFFICULTY &&
-           settings[SETTINGS_DIFFICULTY + 1] <= 1 && settings[SETTINGS_DIFFICULTY + 2] <= 1;
-}
-
-bool checkHeader(const uint8_t* data, size_t size, ContentIdOf contentIdOf, ReplayHeader* header,
-                 std::string* why) {
+bool checkHeader(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
+                 ContentIdOf contentIdOf, ReplayHeader* header, std::string* why) {
     // An empty file has no bytes to compare, nor perhaps any memory to point at.
     const size_t named = size < REPLAY_MAGIC_SIZE ? size : REPLAY_MAGIC_SIZE;
     if (named && memcmp(data, REPLAY_MAGIC, named) != 0) {
@@ -178,10 +161,13 @@ bool checkHeader(const uint8_t* data, size_t size, ContentIdOf contentIdOf, Repl
         *why = "is cut short in the header";
         return false;
     }
-    const uint8_t* at = data + REPLAY_MAGIC_SIZE;
-    header->version = uint32_t(readFixed(at, 4));
-    header->contentId = readFixed(at + 4, 8);
-    memcpy(header->settings, at + 12, REPLAY_SETTINGS_SIZE);
+    // Whole, as the size shows: none of these runs out of bytes.
+    Decoder d{data, size, REPLAY_VERSION_AT, REPLAY_VERSION_AT, DECODED, {}};
+    uint64_t version = 0;
+    d.fixed(&version, REPLAY_VERSION_BYTES);
+    header->version = uint32_t(version);
+    d.fixed(&header->contentId, REPLAY_HASH_BYTES);
+    for (uint8_t& setting : header->settings) d.byte(&setting);
     if (header->version != REPLAY_VERSION) {
         *why = "is a replay of format version " + std::to_string(header->version) +
                "; this game plays version " + std::to_string(REPLAY_VERSION);
@@ -223,38 +209,30 @@ std::string unreadable(int error) {
 }  // namespace
 
 bool loadReplayBytes(const char* path, std::vector<uint8_t>* bytes, std::string* why) {
-    // Opening a device can act on it: only what stats as a regular file is opened, and the open
-    // one is checked again.
-    struct stat status;
-    if (stat(path, &status) != 0) return refuse(why, unreadable(errno));
-    if (!S_ISREG(status.st_mode)) return refuse(why, NOT_REGULAR);
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return refuse(why, unreadable(errno));
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return refuse(why, NOT_REGULAR);
-    }
+    const RegularFile opened = openRegularFile(path);
+    if (opened.notRegular) return refuse(why, NOT_REGULAR);
+    if (opened.fd < 0) return refuse(why, unreadable(opened.error));
     // Checked again as it is read: the file may grow meanwhile.
-    if (size_t(status.st_size) > REPLAY_MAX_BYTES) {
-        close(fd);
+    if (size_t(opened.size) > REPLAY_MAX_BYTES) {
+        close(opened.fd);
         return refuse(why, TOO_LARGE);
     }
     bytes->clear();
     uint8_t chunk[READ_CHUNK];
     ssize_t got = 0;
-    while (bytes->size() <= REPLAY_MAX_BYTES && (got = read(fd, chunk, sizeof chunk)) > 0)
+    while (bytes->size() <= REPLAY_MAX_BYTES && (got = read(opened.fd, chunk, sizeof chunk)) > 0)
         bytes->insert(bytes->end(), chunk, chunk + got);
     const int error = got < 0 ? errno : 0;
-    close(fd);
+    close(opened.fd);
     if (error) return refuse(why, unreadable(error));
     if (bytes->size() > REPLAY_MAX_BYTES) return refuse(why, TOO_LARGE);
     return true;
 }
 
-bool checkReplay(const uint8_t* data, size_t size, ContentIdOf contentIdOf, ReplayInfo* info,
-                 std::string* why) {
+bool checkReplay(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
+                 ContentIdOf contentIdOf, ReplayInfo* info, std::string* why) {
     *info = ReplayInfo();
-    if (!checkHeader(data, size, contentIdOf, &info->header, why)) return false;
+    if (!checkHeader(data, size, settingsInRange, contentIdOf, &info->header, why)) return false;
     info->bodyStart = REPLAY_HEADER_SIZE;
     uint32_t presented = 0;
     ReplayRecord record;
@@ -278,10 +256,9 @@ bool checkReplay(const uint8_t* data, size_t size, ContentIdOf contentIdOf, Repl
             info->lastHash = record.hash;
             return true;
         }
-        if (record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT) {
+        if (showsFrame(record.kind)) {
             ++presented;
-            const bool due = presented % REPLAY_CHECKPOINT_FRAMES == 0;
-            if (due != (record.kind == REPLAY_CHECKPOINT)) {
+            if (isCheckpointFrame(presented) != (record.kind == REPLAY_CHECKPOINT)) {
                 *why = "has a checkpoint out of place at byte " + std::to_string(at);
                 return false;
             }

@@ -15,6 +15,8 @@ struct ReplayInfo {
     uint64_t lastHash = 0;  // the footer's
 };
 
+// Whether the settings a replay starts with are ones the game can have.
+typedef bool (*SettingsInRange)(const uint8_t* settings);
 // The content id a replay must carry for the settings it starts with.
 typedef uint64_t (*ContentIdOf)(const uint8_t* settings);
 
@@ -25,8 +27,8 @@ bool loadReplayBytes(const char* path, std::vector<uint8_t>* bytes, std::string*
 // Checks a whole replay: its name, version, content id and settings, and every record and
 // field of its body and footer. False with what is wrong (and where) when anything is; a replay
 // that merely stops short, as an interrupted recording does, is accepted as incomplete.
-bool checkReplay(const uint8_t* data, size_t size, ContentIdOf contentIdOf, ReplayInfo* info,
-                 std::string* why);
+bool checkReplay(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
+                 ContentIdOf contentIdOf, ReplayInfo* info, std::string* why);
 
 // Decodes the record at *at in a checked replay and moves past it; false at bodyEnd.
 bool nextReplayRecord(const uint8_t* data, const ReplayInfo& info, size_t* at,

@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "platform/regular_file.h"
 
-constexpr mode_t NEW_FILE_MODE = 0666;
-constexpr uint32_t VARINT_GROUP = 0x7F;
-constexpr uint8_t VARINT_MORE = 0x80;
+namespace {
 
 void putByte(ReplayBytes* out, uint8_t byte) {
     out->data[out->size++] = byte;
@@ -19,7 +17,7 @@ void putByte(ReplayBytes* out, uint8_t byte) {
 void putVarint(ReplayBytes* out, uint32_t value) {
     while (value > VARINT_GROUP) {
         putByte(out, uint8_t(value & VARINT_GROUP) | VARINT_MORE);
-        value >>= 7;
+        value >>= VARINT_GROUP_BITS;
     }
     putByte(out, uint8_t(value));
 }
@@ -28,24 +26,16 @@ void putFixed(ReplayBytes* out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) putByte(out, uint8_t(value >> (8 * i)));
 }
 
-uint32_t zigzag(int32_t value) {
-    return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
-}
-
 void putChanges(ReplayBytes* out, const ReplayRecord& record) {
     putVarint(out, uint32_t(record.changeCount));
     for (int i = 0; i < record.changeCount; ++i) putVarint(out, record.changes[i]);
 }
 
-// A stream may fail without setting errno.
-int lastError() {
-    return errno ? errno : EIO;
-}
-
 void write(ReplayFile* replay, const ReplayBytes& bytes) {
     if (replay->error) return;
     errno = 0;
-    if (fwrite(bytes.data, 1, bytes.size, replay->file) != bytes.size) replay->error = lastError();
+    if (fwrite(bytes.data, 1, bytes.size, replay->file) != bytes.size)
+        replay->error = streamError();
 }
 
 }  // namespace
@@ -53,8 +43,8 @@ void write(ReplayFile* replay, const ReplayBytes& bytes) {
 void encodeReplayHeader(const ReplayHeader& header, ReplayBytes* out) {
     out->size = 0;
     for (size_t i = 0; i < REPLAY_MAGIC_SIZE; ++i) putByte(out, uint8_t(REPLAY_MAGIC[i]));
-    putFixed(out, header.version, 4);
-    putFixed(out, header.contentId, 8);
+    putFixed(out, header.version, REPLAY_VERSION_BYTES);
+    putFixed(out, header.contentId, REPLAY_HASH_BYTES);
     for (uint8_t byte : header.settings) putByte(out, byte);
 }
 
@@ -71,7 +61,7 @@ void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
             putVarint(out, record.value);
             break;
         case REPLAY_CHECKPOINT:
-            putFixed(out, record.hash, 8);
+            putFixed(out, record.hash, REPLAY_HASH_BYTES);
             break;
         case REPLAY_MIXER:
             putByte(out, record.call);
@@ -81,8 +71,8 @@ void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
             putByte(out, uint8_t(record.value));
             break;
         case REPLAY_END:
-            putFixed(out, record.value, 4);
-            putFixed(out, record.hash, 8);
+            putFixed(out, record.value, REPLAY_FRAMES_BYTES);
+            putFixed(out, record.hash, REPLAY_HASH_BYTES);
             break;
         case REPLAY_PRESENT:
         case REPLAY_MUSIC_DONE:
@@ -125,14 +115,14 @@ void writeReplayRecord(ReplayFile* replay, const ReplayRecord& record) {
 bool flushReplayFile(ReplayFile* replay) {
     if (replay->error) return false;
     errno = 0;
-    if (fflush(replay->file) != 0) replay->error = lastError();
+    if (fflush(replay->file) != 0) replay->error = streamError();
     return !replay->error;
 }
 
 bool closeReplayFile(ReplayFile* replay) {
     flushReplayFile(replay);
     errno = 0;
-    if (fclose(replay->file) != 0 && !replay->error) replay->error = lastError();
+    if (fclose(replay->file) != 0 && !replay->error) replay->error = streamError();
     replay->file = nullptr;
     return !replay->error;
 }

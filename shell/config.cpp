@@ -6,6 +6,11 @@ const char* const string_Velmora_config = "Velmora.cfg";
 
 namespace {
 
+// Where the bytes after the four keys lie.
+constexpr int DIFFICULTY_AT = 4;
+constexpr int ARROWS_AT = 5;
+constexpr int DISPLAY_AT = 6;
+
 // A byte past the end of a short file leaves its setting as it was.
 bool readByte(FILE* file, uint8_t* out) {
     int c = fgetc(file);
@@ -51,4 +56,9 @@ void readFromConfig(FILE* file) {
     readFlag(file, &G_usingArrows);
     setDirectionKeys();
     readFlag(file, &G_displayBg);
+}
+
+bool configInRange(const uint8_t* bytes) {
+    return bytes[DIFFICULTY_AT] <= DIFFICULTY_HARD && bytes[ARROWS_AT] <= 1 &&
+           bytes[DISPLAY_AT] <= 1;
 }

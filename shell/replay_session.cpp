@@ -41,20 +41,12 @@ int refuse(const char* path, const std::string& what) {
     return EXIT_BAD_FILE;
 }
 
-uint64_t hashWords(uint64_t hash, const uint16_t* words, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t bytes[] = {uint8_t(words[i]), uint8_t(words[i] >> 8)};
-        hash = fnv1a64(bytes, sizeof bytes, hash);
-    }
-    return hash;
-}
-
 uint64_t hashImages(uint64_t hash, const uint16_t* const* images, int count) {
     constexpr size_t IMAGE_HEADER_WORDS = 3;
     for (int i = 0; i < count; ++i)
-        hash =
-            hashWords(hash, images[i],
-                      IMAGE_HEADER_WORDS + size_t(imageWidth(images[i])) * imageHeight(images[i]));
+        hash = fnv1a64Words(
+            images[i], IMAGE_HEADER_WORDS + size_t(imageWidth(images[i])) * imageHeight(images[i]),
+            hash);
     return hash;
 }
 
@@ -175,7 +167,7 @@ int replaySession(const char* program, const char* path, BackendId display, bool
     G_session.paced = paced;
     std::string why;
     if (!loadReplayBytes(path, &G_session.bytes, &why) ||
-        !checkReplay(G_session.bytes.data(), G_session.bytes.size(), replayContentId,
+        !checkReplay(G_session.bytes.data(), G_session.bytes.size(), configInRange, replayContentId,
                      &G_session.info, &why))
         return refuse(path, why);
     G_session.mode = SESSION_REPLAY;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "shell/config.h"
 
 namespace {
@@ -17,27 +18,16 @@ namespace {
 const char* const NOT_REGULAR = "not a regular file";
 // mkstemp's pattern, after the file's own name so that the new file lies beside it.
 const char* const NEW_FILE_PATTERN = ".XXXXXX";
-constexpr mode_t NEW_FILE_MODE = 0666;
 constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;  // the permissions the new file keeps
 
-FILE* refuseToRead(int fd) {
-    if (fd >= 0) close(fd);
-    printf("%s is not a regular file, using the default settings\n", string_Velmora_config);
-    return nullptr;
-}
-
-// Opening a device can act on it, so only what stats as a regular file is opened; the check of
-// the open descriptor catches a file swapped in between, and O_NONBLOCK keeps a pipe swapped in
-// from blocking the open. A file missing or out of reach gives the defaults without a word.
+// A file missing or out of reach gives the defaults without a word.
 FILE* openForReading() {
-    struct stat status;
-    if (stat(string_Velmora_config, &status) != 0) return nullptr;
-    if (!S_ISREG(status.st_mode)) return refuseToRead(-1);
-    int fd = open(string_Velmora_config, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return refuseToRead(fd);
-    FILE* file = fdopen(fd, "rb");
-    if (!file) close(fd);
+    const RegularFile opened = openRegularFile(string_Velmora_config);
+    if (opened.notRegular)
+        printf("%s is not a regular file, using the default settings\n", string_Velmora_config);
+    if (opened.fd < 0) return nullptr;
+    FILE* file = fdopen(opened.fd, "rb");
+    if (!file) close(opened.fd);
     return file;
 }
 
@@ -73,11 +63,6 @@ const char* findTarget(Target* target) {
     return nullptr;
 }
 
-// A stream may fail without setting errno.
-int lastError() {
-    return errno ? errno : EIO;
-}
-
 // Every write is checked at the flush, and the bytes are on the disk before the rename can make
 // them the settings.
 const char* fill(int fd, mode_t mode) {
@@ -90,9 +75,9 @@ const char* fill(int fd, mode_t mode) {
     errno = 0;
     writeToConfig(file);
     int error = 0;
-    if (fflush(file) != 0 || ferror(file)) error = lastError();
+    if (fflush(file) != 0 || ferror(file)) error = streamError();
     if (!error && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) error = errno;
-    if (fclose(file) != 0 && !error) error = lastError();
+    if (fclose(file) != 0 && !error) error = streamError();
     return error ? strerror(error) : nullptr;
 }
 

@@ -84,4 +84,27 @@ TEST_F(ConfigTest, OutOfRangeDifficultyBecomesNormal) {
     }
 }
 
+// What the game writes is in range; a difficulty past Hard or a flag other than 0 or 1 is not,
+// whatever the keys are.
+TEST_F(ConfigTest, InRangeAreTheSettingsTheGameCanWrite) {
+    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_HARD}) {
+        G_difficulty = difficulty;
+        G_usingArrows = difficulty == DIFFICULTY_HARD;
+        G_displayBg = difficulty != DIFFICULTY_HARD;
+        const std::vector<int> bytes = written();
+        const std::vector<uint8_t> settings(bytes.begin(), bytes.end());
+        EXPECT_TRUE(configInRange(settings.data())) << difficulty;
+    }
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool inRange;
+    };
+    for (const Case& c :
+         {Case{{255, 0, 10, 26, 2, 1, 1}, true}, Case{{12, 18, 19, 16, 3, 0, 1}, false},
+          Case{{12, 18, 19, 16, 1, 2, 1}, false}, Case{{12, 18, 19, 16, 1, 0, 2}, false}}) {
+        EXPECT_EQ(configInRange(c.bytes.data()), c.inRange)
+            << int(c.bytes[4]) << " " << int(c.bytes[5]) << " " << int(c.bytes[6]);
+    }
+}
+
 }  // namespace

@@ -174,6 +174,15 @@ TEST(FrameHash, HashesPixelsLowByteFirst) {
     EXPECT_EQ(frameHash(frame.data()), fnv1a64(bytes.data(), bytes.size()));
 }
 
+// Words go on from the hash of what came before, each low byte first.
+TEST(FrameHash, HashesWordsOnFromAStartLowByteFirst) {
+    const uint8_t bytes[] = {'a', 0x34, 0x12, 0xCD, 0xAB};
+    const uint16_t words[] = {0x1234, 0xABCD};
+    EXPECT_EQ(fnv1a64Words(words, 2, fnv1a64(bytes, 1)), fnv1a64(bytes, sizeof bytes));
+    EXPECT_EQ(fnv1a64Words(words, 2), fnv1a64(bytes + 1, sizeof bytes - 1));
+    EXPECT_EQ(fnv1a64Words(words, 0, 0x1234), 0x1234u);
+}
+
 TEST(FrameHash, FormatsSixteenLowercaseDigits) {
     EXPECT_EQ(formatHash(0xcbf29ce484222325ULL), "cbf29ce484222325");
     EXPECT_EQ(formatHash(0x0e3d72a5d8e9b4a3ULL), "0e3d72a5d8e9b4a3");

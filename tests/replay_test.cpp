@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "platform/replay_reader.h"
 #include "platform/replay_writer.h"
+#include "shell/config.h"
 #include "shell/replay_session.h"
 #include "tests/program_run.h"
 
@@ -59,13 +61,15 @@ Recording takeApart(const std::string& path) {
     Recording r;
     r.bytes = readFile(path);
     std::string why;
-    EXPECT_TRUE(checkReplay(r.bytes.data(), r.bytes.size(), replayContentId, &r.info, &why)) << why;
+    EXPECT_TRUE(
+        checkReplay(r.bytes.data(), r.bytes.size(), configInRange, replayContentId, &r.info, &why))
+        << why;
     uint32_t frames = 0;
     ReplayRecord record;
     for (size_t at = r.info.bodyStart; nextReplayRecord(r.bytes.data(), r.info, &at, &record);) {
         r.records.push_back(record);
         r.framesBefore.push_back(frames);
-        frames += record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT;
+        frames += showsFrame(record.kind);
     }
     r.footer.value = r.info.frames;
     r.footer.hash = r.info.lastHash;
@@ -94,32 +98,42 @@ std::vector<uint8_t> putTogether(const Recording& r) {
     return putTogether(r.info.header, r.records, &r.footer);
 }
 
-// The index of the first pump with this key change.
-size_t pumpWith(const Recording& r, uint16_t change, int* slot) {
-    for (size_t i = 0; i < r.records.size(); ++i) {
-        if (r.records[i].kind != REPLAY_PUMP) continue;
-        for (int c = 0; c < r.records[i].changeCount; ++c) {
-            if (r.records[i].changes[c] != change) continue;
-            *slot = c;
-            return i;
-        }
-    }
-    ADD_FAILURE() << "no pump changes key " << change / 2;
+// The index of the first record that is what is looked for.
+size_t firstWhere(const Recording& r, const std::function<bool(const ReplayRecord&)>& is,
+                  const std::string& what) {
+    for (size_t i = 0; i < r.records.size(); ++i)
+        if (is(r.records[i])) return i;
+    ADD_FAILURE() << "no " << what;
     return 0;
+}
+
+// The first pump with this key change, and where the change is among the pump's.
+size_t pumpWith(const Recording& r, uint16_t change, int* slot) {
+    return firstWhere(
+        r,
+        [&](const ReplayRecord& record) {
+            const uint16_t* end = record.changes + record.changeCount;
+            const uint16_t* found = std::find(record.changes, end, change);
+            if (record.kind != REPLAY_PUMP || found == end) return false;
+            *slot = int(found - record.changes);
+            return true;
+        },
+        "pump changes key " + std::to_string(change / 2));
 }
 
 size_t firstOfKind(const Recording& r, ReplayKind kind) {
-    for (size_t i = 0; i < r.records.size(); ++i)
-        if (r.records[i].kind == kind) return i;
-    ADD_FAILURE() << "no record of kind " << int(kind);
-    return 0;
+    return firstWhere(
+        r, [&](const ReplayRecord& record) { return record.kind == kind; },
+        "record of kind " + std::to_string(int(kind)));
 }
 
 size_t firstMixerCall(const Recording& r, MixerCall call) {
-    for (size_t i = 0; i < r.records.size(); ++i)
-        if (r.records[i].kind == REPLAY_MIXER && r.records[i].call == call) return i;
-    ADD_FAILURE() << "no mixer call " << int(call);
-    return 0;
+    return firstWhere(
+        r,
+        [&](const ReplayRecord& record) {
+            return record.kind == REPLAY_MIXER && record.call == call;
+        },
+        "mixer call " + std::to_string(int(call)));
 }
 
 std::string lastLine(const std::string& text) {
@@ -283,8 +297,7 @@ std::vector<uint32_t> presentTimes(const Recording& r) {
     uint32_t clock = 0;
     for (const ReplayRecord& record : r.records) {
         if (record.kind == REPLAY_TICKS) clock += record.value;
-        if (record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT)
-            times.push_back(clock);
+        if (showsFrame(record.kind)) times.push_back(clock);
     }
     return times;
 }
@@ -339,13 +352,13 @@ std::vector<Damage> damages() {
          "is cut short in the header"},
         {"other_version",
          [](Recording r) {
-             r.bytes[REPLAY_MAGIC_SIZE] = 2;
+             r.bytes[REPLAY_VERSION_AT] = 2;
              return r.bytes;
          },
          "is a replay of format version 2; this game plays version 1"},
         {"other_game",
          [](Recording r) {
-             r.bytes[REPLAY_MAGIC_SIZE + 4] ^= 1;
+             r.bytes[REPLAY_CONTENT_ID_AT] ^= 1;
              return r.bytes;
          },
          "was recorded with another game (its content differs)"},
@@ -419,14 +432,14 @@ std::vector<Damage> damages() {
          [](Recording r) {
              ReplayRecord done;
              done.kind = REPLAY_CHANNEL_DONE;
-             done.value = REPLAY_CHANNELS;
+             done.value = MIXER_CHANNELS;
              r.records.insert(r.records.begin() + 3, done);
              return putTogether(r);
          },
          "has a channel out of range at byte"},
         {"mixer_answer_out_of_range",
          [](Recording r) {
-             r.records[firstMixerCall(r, MIX_PLAY_CHUNK)].answer = REPLAY_CHANNELS;
+             r.records[firstMixerCall(r, MIX_PLAY_CHUNK)].answer = MIXER_CHANNELS;
              return putTogether(r);
          },
          "has a mixer answer out of range at byte"},

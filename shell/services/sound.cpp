@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int SFX_CHANNELS = 32;
+static_assert(SFX_CHANNELS <= MIXER_CHANNELS, "more channels than the mixers hold");
 constexpr int PLAY_ONCE = 1;
 constexpr int PLAY_FOREVER = -1;
 

@@ -10,6 +10,7 @@
 
 #include "platform/replay_reader.h"
 #include "platform/replay_writer.h"
+#include "shell/config.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ void append(std::vector<uint8_t>* out, const ReplayBytes& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     G_carriedId = 0;
-    if (size >= REPLAY_MAGIC_SIZE + 12) memcpy(&G_carriedId, data + REPLAY_MAGIC_SIZE + 4, 8);
+    if (size >= REPLAY_CONTENT_ID_AT + REPLAY_HASH_BYTES)
+        memcpy(&G_carriedId, data + REPLAY_CONTENT_ID_AT, REPLAY_HASH_BYTES);
     ReplayInfo info;
     std::string why;
-    if (!checkReplay(data, size, carriedId, &info, &why)) {
+    if (!checkReplay(data, size, configInRange, carriedId, &info, &why)) {
         require(!why.empty(), "refused without a reason");
         return 0;
     }
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReplayRecord record;
     for (size_t at = info.bodyStart; nextReplayRecord(data, info, &at, &record);) {
         require(record.kind != REPLAY_END, "a footer inside the body");
-        frames += record.kind == REPLAY_PRESENT || record.kind == REPLAY_CHECKPOINT;
+        frames += showsFrame(record.kind);
         encodeReplayRecord(record, &bytes);
         append(&rewritten, bytes);
         require(rewritten.size() == at, "a record read is not the one written");

@@ -56,13 +56,9 @@ int replayCommand(int argc, char** argv) {
             "(apt-get install ffmpeg)\n");
         return EXIT_USAGE;
     }
-    selectBackend(BACKEND_HEADLESS);
-    headlessReset();
-    installHeadlessOutputs();
-    if (video) {
-        startVideo(video);
-        headlessSetFrameSink(onVideoFrame, nullptr);
-    }
+    prepareHeadlessBackend();
+    if (video) startVideo(video);
+    installHeadlessOutputs(video ? onVideoFrame : showHeadlessFrame);
     int status = replaySession(PROGRAM, headlessInput(), BACKEND_HEADLESS, false);
     if (video && !finishVideo()) status = EXIT_USAGE;
     return status;

@@ -83,17 +83,13 @@ bool hashWanted(const RunOptions& options, uint32_t number) {
     return false;
 }
 
-void onFrame(const uint16_t* frame, uint32_t number, void*) {
-    showHeadlessFrame(frame, number);
-}
+}  // namespace
 
-void prepareBackend(uint32_t maxMs, DeadlineHandler onDeadline) {
+void prepareHeadlessBackend(uint32_t maxMs, DeadlineHandler onDeadline) {
     selectBackend(BACKEND_HEADLESS);
     headlessReset();
     headlessSetDeadline(maxMs, onDeadline);
 }
-
-}  // namespace
 
 bool parseArgumentNumber(const char* text, uint32_t* out) {
     char* end = nullptr;
@@ -118,15 +114,15 @@ bool headlessDeadlineAsked() {
     return G_options.maxMs != 0;
 }
 
-void showHeadlessFrame(const uint16_t* frame, uint32_t number) {
+void showHeadlessFrame(const uint16_t* frame, uint32_t number, void*) {
     if (hashWanted(G_options, number))
         printf("hash: %u %s\n", number, formatHash(frameHash(frame)).c_str());
     for (const Shot& shot : G_options.shots)
         if (shot.frame == number) writeFramePNG(shot.path.c_str(), frame);
 }
 
-void installHeadlessOutputs() {
-    headlessSetFrameSink(onFrame, nullptr);
+void installHeadlessOutputs(FrameSink sink) {
+    headlessSetFrameSink(sink, nullptr);
     installGameTrace(G_options.trace, G_options.exitAfterGame);
     if (G_options.poolReport) installPoolReport();
 }
@@ -145,7 +141,7 @@ bool startLiveRun(int argc, char** argv, const char* usage, DeadlineHandler onDe
         printf("%s\n", usage);
         return false;
     }
-    prepareBackend(G_options.maxMs, onDeadline);
+    prepareHeadlessBackend(G_options.maxMs, onDeadline);
     installHeadlessOutputs();
     return true;
 }
@@ -156,7 +152,7 @@ bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDe
         printf("%s\n", error.c_str());
         return false;
     }
-    prepareBackend(maxMs, onDeadline);
+    prepareHeadlessBackend(maxMs, onDeadline);
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
     return true;
 }

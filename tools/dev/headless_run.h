@@ -24,8 +24,10 @@ bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDe
 bool parseHeadlessOptions(int argc, char** argv, const char* usage);
 const char* headlessInput();
 bool headlessDeadlineAsked();
-// Saves, hashes and traces what the options ask for: the frame sink, the trace and the pool
-// report.
-void installHeadlessOutputs();
-// What the sink does with one presented frame, for a command with a sink of its own.
-void showHeadlessFrame(const uint16_t* frame, uint32_t number);
+// The headless backend selected and reset, with the deadline (none for 0).
+void prepareHeadlessBackend(uint32_t maxMs = 0, DeadlineHandler onDeadline = nullptr);
+// The frame sink that saves and hashes what the options ask for; a command with a sink of its
+// own calls it from there.
+void showHeadlessFrame(const uint16_t* frame, uint32_t number, void* context = nullptr);
+// Installs the frame sink, the trace and the pool report the options ask for.
+void installHeadlessOutputs(FrameSink sink = showHeadlessFrame);

@@ -1,7 +1,6 @@
 #include "tools/dev/replay_video.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -22,7 +21,6 @@ struct Video {
     FILE* pipe = nullptr;
     bool failed = false;
     uint16_t held[WINDOW_W * WINDOW_H] = {};  // the frame on screen, enlarged
-    bool holding = false;
     uint32_t start = 0;
     uint64_t written = 0;
 };
@@ -50,7 +48,7 @@ void writeHeld() {
     ++G_video.written;
 }
 
-// The frame held so far fills the video up to ms.
+// The frame held so far fills the video up to ms; the first frame, at the start, fills none.
 void holdUntil(uint32_t ms) {
     const uint64_t due =
         (uint64_t(ms - G_video.start) * VIDEO_FPS + MS_PER_SECOND / 2) / MS_PER_SECOND;
@@ -60,16 +58,7 @@ void holdUntil(uint32_t ms) {
 }  // namespace
 
 bool ffmpegFound() {
-    const char* path = getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t from = 0; from <= dirs.size();) {
-        size_t to = dirs.find(':', from);
-        if (to == std::string::npos) to = dirs.size();
-        const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
-        if (access((dir + "/ffmpeg").c_str(), X_OK) == 0) return true;
-        from = to + 1;
-    }
-    return false;
+    return system("command -v ffmpeg >/dev/null 2>&1") == 0;
 }
 
 // A pipe to an ffmpeg that failed must not end us before we can say so.
@@ -84,9 +73,8 @@ void addVideoFrame(const uint16_t* frame, uint32_t ms) {
         G_video.start = ms;
     }
     if (G_video.failed) return;
-    if (G_video.holding) holdUntil(ms);
+    holdUntil(ms);
     scaleFrame2x(frame, G_video.held, VIDEO_PITCH);
-    G_video.holding = true;
 }
 
 bool finishVideo() {
