@@ -18,8 +18,8 @@ struct PlatformBackend {
     void (*quit)();
 };
 
-// Quit: the window's close, SIGINT or SIGTERM. Blur: the window lost the keyboard. Redraw: the
-// window lost its picture (it was covered, for instance) and needs the frame again.
+// Quit: the window's close, SIGINT, SIGTERM or SIGHUP. Blur: the window lost the keyboard. Redraw:
+// the window lost its picture (it was covered, for instance) and needs the frame again.
 enum PumpRequest : uint32_t { REQUEST_QUIT = 1, REQUEST_BLUR = 2, REQUEST_REDRAW = 4 };
 
 // The recorder and the playback stand between the game and a window or the headless backend

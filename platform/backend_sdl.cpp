@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -80,10 +81,29 @@ bool onADisplay() {
     return true;
 }
 
+// A closed terminal's SIGHUP asks to quit as SIGINT and SIGTERM do; SDL knows only those two.
+volatile sig_atomic_t hangupPending = 0;
+bool hangupCaught = false;
+
+void onHangup(int) {
+    hangupPending = 1;
+}
+
+// As SDL does with its own: a signal already ignored (nohup) or handled is left so.
+void catchHangup() {
+    struct sigaction action;
+    if (sigaction(SIGHUP, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) return;
+    action.sa_handler = onHangup;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    hangupCaught = sigaction(SIGHUP, &action, nullptr) == 0;
+}
+
 bool sdlOpen() {
     SDL_setenv(WINDOW_CLASS_VARIABLE, WINDOW_CLASS, 0);
     // Whatever the environment says, SIGINT and SIGTERM must reach the game as quit events.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+    catchHangup();
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     if (!onADisplay() || !createWindow()) return false;
     limitScaleToTextures();
@@ -150,6 +170,10 @@ uint32_t sdlPump() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         requests |= requestOf(event);
+    if (hangupPending) {
+        hangupPending = 0;
+        requests |= REQUEST_QUIT;
+    }
     return requests;
 }
 // The keys held, and those the controllers' held controls stand for.
@@ -170,8 +194,11 @@ const char* sdlError() {
 void sdlAlert(const char* title, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
+// SDL gives its signals back to the system here; SIGHUP goes back with them.
 void sdlQuit() {
     SDL_Quit();
+    if (hangupCaught) signal(SIGHUP, SIG_DFL);
+    hangupCaught = false;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 
 #include "assets/images.h"
@@ -22,6 +23,9 @@ int refuse(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit then fails with its error, which the saving reports,
+    // instead of killing the game.
+    signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv);
     switch (options.action) {
         case OPTIONS_HELP:

@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,16 +283,127 @@ INSTANTIATE_TEST_SUITE_P(Limits, FailedSave, testing::ValuesIn(FAILED_WRITES),
                              return std::string(info.param.name);
                          });
 
-TEST(BadSettings, ReadOnlyDirectoryLeavesTheOldFileAsItWas) {
-    ProgramRun program("read-only-directory");
-    program.writeConfig(HARD_WITH_ARROWS);
-    fs::permissions(program.directory, fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(program.directory.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: a directory without write permission is still writable";
+// The game itself, under a file size limit of 0 with SIGXFSZ at its default (ulimit -f 0 in a
+// shell), refuses a recording it cannot begin with its line and status 2, instead of being
+// killed. The settings are read before the recording begins and saved only at Play.
+TEST(BadSettings, GameUnderAFileSizeLimitRefusesARecordingItCannotBegin) {
+    ProgramRun program("limited-record");
+    program.fileSizeLimit = 0;
+    const std::string path = program.scratch + "/session.vrp";
+    EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                              "--record '" + path + "'"),
+              2);
+    EXPECT_EQ(program.output, "velmora: " + path + " cannot be written: File too large\n");
+    EXPECT_EQ(program.directoryEntries(), (std::vector<std::string>{"sfx"}));
+}
+
+// Difficulty 7 is saved as Normal and the option byte 2 as 1, so a saved file differs from it;
+// the two bytes past the seventh go when it is saved in place.
+const std::vector<int> LONG_FILE = {30, 31, 32, 33, 7, 2, 0, 9, 9};
+const std::vector<int> LONG_FILE_SAVED = {30, 31, 32, 33, 1, 1, 0};
+
+// In a directory the player may not write in, a file the player may write is saved in place, as
+// editors do; one made read-only is left as it was.
+TEST(BadSettings, ReadOnlyDirectorySavesOnlyAWritableFile) {
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable file" : "read-only file");
+        ProgramRun program("read-only-directory");
+        program.writeConfig(LONG_FILE);
+        if (!writable) fs::permissions(configPath(program), fs::perms::owner_read);
+        fs::permissions(program.directory, fs::perms::owner_read | fs::perms::owner_exec);
+        if (access(program.directory.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "running as root: a directory without write permission is still "
+                            "writable (FileWithNoRoomBesideIsSavedInPlace stands in)";
+        ASSERT_EQ(program.run(playOnce()), 0) << program.output;
+        EXPECT_EQ(program.configBytes(), writable ? LONG_FILE_SAVED : LONG_FILE);
+        EXPECT_EQ(program.linesStartingWith("The settings were not saved"),
+                  writable ? std::vector<std::string>{} : notSaved("Permission denied"));
+        EXPECT_EQ(program.directoryEntries(), (std::vector<std::string>{"Velmora.cfg", "sfx"}));
+    }
+}
+
+// A name so long that the new file's suffix makes it too long for the file system: no new file
+// can be made beside it, as root too, and the file is saved in place through the link.
+TEST(BadSettings, FileWithNoRoomBesideIsSavedInPlace) {
+    ProgramRun program("no-room-beside");
+    const std::string longName(250, 'v');  // 255 bytes at most, ".XXXXXX" adds 7
+    program.writeConfig(LONG_FILE);
+    fs::rename(configPath(program), program.directory + "/" + longName);
+    fs::create_symlink(longName, configPath(program));
     ASSERT_EQ(program.run(playOnce()), 0) << program.output;
-    EXPECT_EQ(program.configBytes(), HARD_WITH_ARROWS);
+    EXPECT_TRUE(program.linesStartingWith("The settings were not saved").empty()) << program.output;
+    EXPECT_EQ(program.configBytes(), LONG_FILE_SAVED);
+    EXPECT_EQ(fs::read_symlink(configPath(program)), longName);
+    EXPECT_EQ(program.directoryEntries(),
+              (std::vector<std::string>{"Velmora.cfg", "sfx", longName}));
+}
+
+// A file mounted over Velmora.cfg cannot be renamed over: the new file written beside it is
+// removed, and the file is left as it was. The mount lives in a mount namespace of the run's own.
+TEST(BadSettings, NewFileThatCannotBeRenamedIsRemoved) {
+    const std::string unshare =
+        geteuid() == 0 ? "unshare -m --propagation private" : "unshare -r -m --propagation private";
+    if (system((unshare + " true 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (" << unshare << ")";
+    ProgramRun program("rename-refused");
+    program.writeConfig(HARD_WITH_ARROWS);
+    std::ofstream(program.directory + "/mounted.cfg", std::ios::binary) << std::string(7, '\x1e');
+    program.launcher = unshare + " sh -c 'mount --bind mounted.cfg Velmora.cfg && exec \"$@\"' sh";
+    ASSERT_EQ(program.run(playOnce()), 0) << program.output;
     EXPECT_EQ(program.linesStartingWith("The settings were not saved"),
-              notSaved("Permission denied"));
+              notSaved("Device or resource busy"));
+    EXPECT_EQ(program.directoryEntries(),
+              (std::vector<std::string>{"Velmora.cfg", "mounted.cfg", "sfx"}));
+    EXPECT_EQ(program.configBytes(), HARD_WITH_ARROWS);
+}
+
+// Sets the time a file, a directory or a link (not followed) was last changed.
+void setAge(const std::string& path, std::chrono::seconds age) {
+    const time_t then = time(nullptr) - age.count();
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The new files of saves killed before their rename go at the next start. Names not the game's,
+// and anything another game may be saving right now, stay.
+TEST(BadSettings, NewFilesOfKilledSavesAreRemovedAtStart) {
+    using std::chrono::seconds;
+    enum Kind { FILE_KIND, DIRECTORY_KIND, LINK_KIND };
+    struct Entry {
+        const char* name;
+        Kind kind;
+        seconds age;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {"Velmora.cfg.aZ09xQ", FILE_KIND, seconds(120), true},
+        {"Velmora.cfg.000000", FILE_KIND, seconds(86400 * 365), true},
+        {"Velmora.cfg.Q1w2E3", FILE_KIND, seconds(2), false},  // another game's, being saved
+        {"Velmora.cfg.abcdefg", FILE_KIND, seconds(120), false},
+        {"Velmora.cfg.abcde", FILE_KIND, seconds(120), false},
+        {"Velmora.cfg.ab-cd_", FILE_KIND, seconds(120), false},
+        {"Velmora.cfgXabcdef", FILE_KIND, seconds(120), false},
+        {"velmora.cfg.abcdef", FILE_KIND, seconds(120), false},
+        {"Other.cfg.abcdef", FILE_KIND, seconds(120), false},
+        {"Velmora.cfg.DIRECT", DIRECTORY_KIND, seconds(120), false},
+        {"Velmora.cfg.LINKED", LINK_KIND, seconds(120), false},
+    };
+    ProgramRun program("killed-saves");
+    program.writeConfig(HARD_WITH_ARROWS);
+    setAge(configPath(program), seconds(120));
+    std::vector<std::string> kept = {"Velmora.cfg", "sfx"};
+    for (const Entry& e : entries) {
+        const std::string path = program.directory + "/" + e.name;
+        if (e.kind == FILE_KIND) std::ofstream(path) << "\x0c\x12";
+        if (e.kind == DIRECTORY_KIND) fs::create_directory(path);
+        if (e.kind == LINK_KIND) fs::create_symlink("Velmora.cfg", path);
+        setAge(path, e.age);
+        if (!e.removed) kept.push_back(e.name);
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(program.run(Keys().tap("Escape", 60, QUIT_HOLD).text), 0) << program.output;
+    EXPECT_EQ(program.directoryEntries(), kept);
+    EXPECT_EQ(program.configBytes(), HARD_WITH_ARROWS);
 }
 
 // Turns the arrow option on in the menu, plays, and flies left and up with the arrow keys, or

@@ -47,8 +47,9 @@ int ProgramRun::runDev(const std::string& arguments, const std::string& environm
     return capture(prefix + "'" VELMORA_DEV_PATH "' " + arguments);
 }
 
-// The child inherits the file size limit and SIGXFSZ ignored, so a write past the limit fails
-// instead of killing it; this process gets its own back once the child has started.
+// The child inherits the file size limit and SIGXFSZ at its default, which kills: the programs
+// must ignore it themselves for a write past the limit to fail instead. This process gets its own
+// back once the child has started.
 FILE* ProgramRun::start(const std::string& line) const {
     if (fileSizeLimit < 0) return popen(line.c_str(), "r");
     rlimit saved{};
@@ -56,7 +57,7 @@ FILE* ProgramRun::start(const std::string& line) const {
     rlimit limited = saved;
     limited.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
     setrlimit(RLIMIT_FSIZE, &limited);
-    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_DFL);
     FILE* pipe = popen(line.c_str(), "r");
     signal(SIGXFSZ, savedHandler);
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -66,7 +67,7 @@ FILE* ProgramRun::start(const std::string& line) const {
 int ProgramRun::capture(const std::string& command) {
     std::string limit =
         realSecondsLimit ? "timeout -k 5 " + std::to_string(realSecondsLimit) + " " : "";
-    std::string line = "cd '" + directory + "' && " + limit + command + " 2>&1";
+    std::string line = "cd '" + directory + "' && " + limit + launcher + " " + command + " 2>&1";
     FILE* pipe = start(line);
     output.clear();
     char buffer[4096];

@@ -50,6 +50,9 @@ public:
     // every write past it fail with EFBIG.
     unsigned realSecondsLimit = 0;
     long fileSizeLimit = -1;
+    // A shell command the following runs go through, the run's own command line appended to it
+    // (such as "unshare -m sh -c '... && exec \"$@\"' sh"); none by default.
+    std::string launcher;
 
     std::string output;     // everything the run printed
     std::string directory;  // where the program runs

@@ -3,8 +3,9 @@
 # the main menu, a game with some flying and firing, and a long Escape that quits. Screenshots of
 # the window must show exactly the frames velmora-dev renders for the same keys, the title and
 # the menu must idle, and the game must leave the chosen settings in Velmora.cfg and end with
-# status 0. Then the window's close, SIGTERM and SIGINT must each end the game with status 0
-# promptly at the title, in the menu and in play.
+# status 0. Then the window's close, SIGTERM, SIGINT and SIGHUP must each end the game with
+# status 0 promptly at the title, in the menu and in play. Last, under a file size limit of 0 the
+# game plays on past the save that fails.
 #
 # usage: real_window_test.sh VELMORA VELMORA_DEV SFX_DIR
 VELMORA=$1
@@ -94,7 +95,7 @@ go_to() {
 # Each request ends the game as Escape at the title would: nothing is written, so only a game
 # started leaves the settings Play wrote (the defaults here).
 for screen in title menu play; do
-    for request in close TERM INT; do
+    for request in close TERM INT HUP; do
         dir="$SCRATCH/quit-$screen-$request"
         new_game "$dir"
         go_to "$screen"
@@ -107,4 +108,24 @@ for screen in title menu play; do
         fi
     done
 done
-echo "Closing the window, SIGTERM and SIGINT each ended the game with 0 promptly."
+echo "Closing the window, SIGTERM, SIGINT and SIGHUP each ended the game with 0 promptly."
+
+# ulimit -f 0 in the shell that starts the game, SIGXFSZ at its default: the save at Play fails
+# with its line and leaves nothing behind, instead of the signal killing the game. Its output
+# goes through a pipe, which the limit does not bind, as to a terminal.
+limited="$SCRATCH/limited"
+mkdir -p "$limited"
+ln -sfn "$SFX_DIR" "$limited/sfx"
+mkfifo "$SCRATCH/limited.pipe"
+cat "$SCRATCH/limited.pipe" >"$SCRATCH/limited.log" &
+reader=$!
+start_game "$limited" sh -c 'exec "$@" >"$0" 2>&1' "$SCRATCH/limited.pipe" \
+    env --default-signal=XFSZ prlimit --fsize=0 "$VELMORA"
+focus_window
+go_to play
+quit_with_escape
+wait "$reader"
+grep -qx "The settings were not saved in Velmora.cfg: File too large" "$SCRATCH/limited.log" ||
+    fail "the failed save said: $(grep -i settings "$SCRATCH/limited.log")"
+[ "$(ls -A "$limited")" = sfx ] || fail "the failed save left $(ls -A "$limited" | xargs)"
+echo "Under a file size limit of 0 the save failed with its line and the game played on."

@@ -2,7 +2,8 @@
 # A session recorded in the real window, played with the keyboard in a virtual X display, plays
 # back headless to "match" and in the window to "match" at its own pace, whatever keys are
 # pressed meanwhile, without writing Velmora.cfg. Escape stops a playback in the window. A
-# recording ended by SIGTERM is whole and plays back to "match" as well.
+# recording ended by SIGTERM or SIGHUP (its terminal closed) is whole and plays back to "match"
+# as well.
 #
 # usage: replay_window_test.sh VELMORA VELMORA_DEV SFX_DIR
 VELMORA=$1
@@ -60,12 +61,14 @@ cp "$SCRATCH/game.log" "$game/stopped.log"
 expect_result "$game/stopped.log" stopped
 echo "Escape stopped the playback in the window."
 
-terminated="$SCRATCH/terminated"
-new_game "$terminated" --record "$terminated/session.vrp"
-press Return
-ask_to_quit TERM
-expect_quick_end "SIGTERM while recording"
-(cd "$terminated" && "$VELMORA_DEV" replay session.vrp >headless.log) ||
-    fail "the recording ended by SIGTERM did not play back: $(tail -n 3 "$terminated/headless.log")"
-expect_result "$terminated/headless.log" match
-echo "A recording ended by SIGTERM played back to match."
+for signal in TERM HUP; do
+    terminated="$SCRATCH/terminated-$signal"
+    new_game "$terminated" --record "$terminated/session.vrp"
+    press Return
+    ask_to_quit "$signal"
+    expect_quick_end "SIG$signal while recording"
+    (cd "$terminated" && "$VELMORA_DEV" replay session.vrp >headless.log) ||
+        fail "the recording ended by SIG$signal did not play back: $(tail -n 3 "$terminated/headless.log")"
+    expect_result "$terminated/headless.log" match
+    echo "A recording ended by SIG$signal played back to match."
+done

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    signal(SIGXFSZ, SIG_IGN);  // as the game does: a write past the size limit fails, not kills
     if (argc < 2) return usage();
     for (const Command& command : COMMANDS)
         if (!strcmp(argv[1], command.name)) return command.run(argc - 2, argv + 2);
