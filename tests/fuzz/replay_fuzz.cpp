@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         memcpy(&G_carriedId, data + REPLAY_CONTENT_ID_AT, REPLAY_HASH_BYTES);
     ReplayInfo info;
     std::string why;
-    if (!checkReplay(data, size, configInRange, carriedId, &info, &why)) {
+    ReplaySource source;
+    replaySourceOfMemory(data, size, &source);
+    if (!checkReplay(&source, configInRange, carriedId, &info, &why)) {
         require(!why.empty(), "refused without a reason");
         return 0;
     }
@@ -49,13 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(info.bodyStart == rewritten.size(), "the body does not start after the header");
     uint32_t frames = 0;
     ReplayRecord record;
-    for (size_t at = info.bodyStart; nextReplayRecord(data, info, &at, &record);) {
+    ReplayReading reading;
+    startReading(&source, info, &reading);
+    while (nextReplayRecord(&reading, &record)) {
         require(record.kind != REPLAY_END, "a footer inside the body");
         frames += showsFrame(record.kind);
         encodeReplayRecord(record, &bytes);
         append(&rewritten, bytes);
-        require(rewritten.size() == at, "a record read is not the one written");
+        require(rewritten.size() == reading.at, "a record read is not the one written");
     }
+    require(!reading.changed, "a record checked reads otherwise");
     require(rewritten.size() == info.bodyEnd, "the body ends elsewhere");
     require(frames == info.frames, "the frames counted differ from the footer's");
     if (info.complete) {
