@@ -347,6 +347,34 @@ TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
               "640,480," + std::to_string(expected) + "\n");
 }
 
+// A video that cannot be written is refused before the playback, with a line saying why, and
+// the trial leaves nothing behind.
+TEST(Replay, AVideoThatCannotBeWrittenIsRefusedBeforeThePlaybackTable) {
+    if (system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    ProgramRun program("replay-video-refused");
+    Keys keys;
+    keys.tap("Return").tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "title");
+    const std::string directory = program.scratch + "/a_directory.mp4";
+    fs::create_directory(directory);
+    const std::string missing = program.scratch + "/no/such/dir/out.mp4";
+    const std::string unknown = program.scratch + "/out.unknown";
+    struct Case {
+        std::string video, says;
+    };
+    for (const Case& c :
+         {Case{missing, missing + " cannot be written: No such file or directory"},
+          Case{directory, directory + " cannot be written: Is a directory"},
+          Case{unknown, "ffmpeg cannot write the video " + unknown +
+                            ": Unable to find a suitable output format for '" + unknown + "'"}}) {
+        SCOPED_TRACE(c.video);
+        const size_t entries = std::distance(fs::directory_iterator(program.scratch), {});
+        EXPECT_EQ(replay(program, path, "--video '" + c.video + "'"), 2);
+        EXPECT_EQ(program.output, "replay: " + c.says + "\n");
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(program.scratch), {})), entries);
+    }
+}
+
 // Every damaged replay is refused with one line naming the file, before anything else
 // happens; the real game, with no display, would otherwise end with 1 for the window it could
 // not open. A replay that stops short, as an interrupted recording does, plays up to there.
