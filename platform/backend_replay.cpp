@@ -15,7 +15,7 @@ constexpr uint32_t PACE_LOOK_MS = 10;
 
 struct Playback {
     BackendId display = BACKEND_HEADLESS;
-    ReplayReading reading;  // past the record ahead
+    ReplayReading reading;  // its place is past the record ahead
     bool paced = false;
     // The record ahead of the game, decoded once, and the one taken before it, which its taker
     // reads until the next is taken.
