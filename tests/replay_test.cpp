@@ -747,7 +747,7 @@ TEST(Replay, AReplayChangedWhileItPlaysEndsIncompleteTable) {
     ProgramRun program("replay-changing");
     const std::string path = record(program, BOSS_SCRIPT, "boss");
     const std::vector<uint8_t> recorded = readFile(path);
-    constexpr size_t KEPT = REPLAY_READ_CHUNK * 3 / 2;  // past what the first read holds
+    constexpr size_t KEPT = REPLAY_READ_CHUNK * 9 / 8;  // past what the first read holds
     ASSERT_GT(recorded.size(), 2 * REPLAY_READ_CHUNK);
     struct Case {
         const char* name;
