@@ -15,10 +15,8 @@ constexpr uint32_t PACE_LOOK_MS = 10;
 
 struct Playback {
     BackendId display = BACKEND_HEADLESS;
-    const uint8_t* data = nullptr;
-    ReplayInfo info;
+    ReplayReading reading;  // its place is past the record ahead
     bool paced = false;
-    size_t at = 0;  // past the record ahead
     // The record ahead of the game, decoded once, and the one taken before it, which its taker
     // reads until the next is taken.
     ReplayRecord records[2];
@@ -57,7 +55,7 @@ void goneAstray() {
 
 // A complete replay holds the whole session: a game that wants more has gone astray.
 void usedUp() {
-    if (pb.info.complete)
+    if (pb.reading.info.complete)
         goneAstray();
     else
         pb.playing = false;
@@ -67,8 +65,10 @@ const ReplayRecord& ahead() {
     return pb.records[pb.ahead];
 }
 
+// A file changed since it was checked ends, incomplete, where it no longer reads as it did.
 void readAhead() {
-    pb.hasAhead = nextReplayRecord(pb.data, pb.info, &pb.at, &pb.records[pb.ahead]);
+    pb.hasAhead = nextReplayRecord(&pb.reading, &pb.records[pb.ahead]);
+    if (pb.reading.changed) pb.reading.info.complete = false;
 }
 
 // Takes the record ahead, and reads the next into the other slot.
@@ -283,13 +283,11 @@ const MixerBackend G_replayMixer = {mixOpen,          mixIsOpen,      mixAllocat
                                     mixResume,        mixFadeOut,     mixHalt,        mixPlaying,
                                     mixChannelVolume, mixMusicVolume, mixError};
 
-void startPlayback(BackendId display, const uint8_t* data, const ReplayInfo& info, bool paced) {
+void startPlayback(BackendId display, ReplaySource* source, const ReplayInfo& info, bool paced) {
     pb = Playback();
     pb.display = display;
-    pb.data = data;
-    pb.info = info;
+    startReading(source, info, &pb.reading);
     pb.paced = paced;
-    pb.at = info.bodyStart;
     readAhead();
     pb.playing = true;
     selectBackend(BACKEND_REPLAY);
@@ -299,7 +297,8 @@ PlaybackResult finishPlayback() {
     // A game that ended before its replay did has gone astray as well.
     if (pb.playing && pb.hasAhead) goneAstray();
     const uint64_t lastHash = frameHash(pb.lastFrame);
-    if (pb.info.complete && !pb.stopped && !pb.differsAt && lastHash != pb.info.lastHash)
+    const ReplayInfo& info = pb.reading.info;
+    if (info.complete && !pb.stopped && !pb.differsAt && lastHash != info.lastHash)
         noteDifference(pb.frames);
     selectBackend(pb.display);
     PlaybackResult result;
@@ -307,7 +306,8 @@ PlaybackResult finishPlayback() {
     result.lastHash = lastHash;
     result.differsAt = pb.differsAt;
     result.stopped = pb.stopped;
-    result.complete = pb.info.complete;
+    result.complete = info.complete;
+    result.changed = pb.reading.changed;
     return result;
 }
 

@@ -8,7 +8,9 @@
 // own Escape or quit request stops the playback, and its other keys are not seen by the game.
 // When the game asks for what the replay does not hold next, the game has gone astray; from
 // then on, and once the replay is used up or stopped, the game is asked to quit.
-void startPlayback(BackendId display, const uint8_t* data, const ReplayInfo& info, bool paced);
+// The body is read from source as it plays, and checked again on the way: a file changed since
+// it was checked ends where it no longer reads as it did, as an incomplete replay.
+void startPlayback(BackendId display, ReplaySource* source, const ReplayInfo& info, bool paced);
 
 struct PlaybackResult {
     uint32_t frames = 0;     // presented while the replay was playing
@@ -16,6 +18,7 @@ struct PlaybackResult {
     uint32_t differsAt = 0;  // the first frame found to differ, 0 when none did
     bool stopped = false;    // by the player
     bool complete = false;   // the replay had its footer
+    bool changed = false;    // the file changed since it was checked
 };
 // Ends the playback, comparing what was played with the footer.
 PlaybackResult finishPlayback();

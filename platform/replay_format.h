@@ -35,8 +35,15 @@ inline bool isCheckpointFrame(uint32_t frame) {
     return frame % REPLAY_CHECKPOINT_FRAMES == 0;
 }
 
-// Many hours of play; anything larger is no replay of ours and is not read into memory.
+// Many hours of play; anything larger is no replay of ours and is not read.
 constexpr size_t REPLAY_MAX_BYTES = size_t(256) << 20;
+
+// Between two looks at the keyboard the game waits at most a second (the black one before play)
+// and runs for a frame; a recording's clock moves further only while the game stood still,
+// stopped or on a machine that hung. A clock that moves more than this between two pumps, or
+// goes backwards (a step of 2^31 ms or more), is a damaged file, which a paced playback would
+// wait for. The first answer is not a step of play but where the clock started, and is free.
+constexpr uint32_t REPLAY_MAX_CLOCK_GAP_MS = 60000;
 
 enum ReplayKind : uint8_t {
     REPLAY_PUMP = 1,      // the requests (a byte of PumpRequest bits), then the key changes:

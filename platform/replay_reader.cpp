@@ -21,27 +21,59 @@ constexpr AnswerRange ANSWERS[MIX_CALL_COUNT] = {
     FLAG, FLAG, ANY, FLAG, FLAG, NONE, NONE, {-1, MIXER_CHANNELS - 1}, ANY, NONE, NONE,
     NONE, NONE, ANY, ANY,  FLAG, ANY,  ANY};
 
-constexpr size_t READ_CHUNK = 1 << 16;
 const char* const NOT_REGULAR = "is not a regular file";
 const char* const TOO_LARGE = "is larger than any replay (256 MiB)";
 
+bool fill(ReplaySource* source, size_t at) {
+    ssize_t got = 0;
+    do got = pread(source->fd, source->buffer, sizeof source->buffer, off_t(at));
+    while (got < 0 && errno == EINTR);
+    source->bufferAt = at;
+    source->bufferSize = got > 0 ? size_t(got) : 0;
+    if (got < 0) source->error = errno;
+    return got > 0;
+}
+
+// False past the end of the bytes, or when they cannot be read.
+bool sourceByte(ReplaySource* source, size_t at, uint8_t* out) {
+    if (source->fd < 0) {
+        if (at >= source->memorySize) return false;
+        *out = source->memory[at];
+        return true;
+    }
+    if (at - source->bufferAt >= source->bufferSize && !fill(source, at)) return false;
+    *out = source->buffer[at - source->bufferAt];
+    return true;
+}
+
+bool bytesAt(ReplaySource* source, size_t at) {
+    uint8_t ignored = 0;
+    return sourceByte(source, at, &ignored);
+}
+
+uint64_t littleEndian(const uint8_t* bytes, int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value |= uint64_t(bytes[i]) << (8 * i);
+    return value;
+}
+
 enum Outcome { DECODED, CUT, BAD };
 
-// Reads one record from start; running out of bytes is CUT, a field out of range BAD.
+// Reads one record from start, up to end; running out of bytes is CUT, a field out of range BAD.
 struct Decoder {
-    const uint8_t* data;
-    size_t size;
+    ReplaySource* source;
+    size_t end;
     size_t at;
     size_t start;
     Outcome outcome = DECODED;
     std::string why;
 
     bool byte(uint8_t* out) {
-        if (at >= size) {
+        if (at >= end || !sourceByte(source, at, out)) {
             outcome = CUT;
             return false;
         }
-        *out = data[at++];
+        ++at;
         return true;
     }
     bool fail(const std::string& what) {
@@ -65,14 +97,11 @@ struct Decoder {
         }
         return fail("has a number out of range");
     }
-    bool fixed(uint64_t* out, int bytes) {
-        uint64_t value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            uint8_t b = 0;
-            if (!byte(&b)) return false;
-            value |= uint64_t(b) << (8 * i);
-        }
-        *out = value;
+    bool fixed(uint64_t* out, int count) {
+        uint8_t bytes[sizeof(uint64_t)];
+        for (int i = 0; i < count; ++i)
+            if (!byte(&bytes[i])) return false;
+        *out = littleEndian(bytes, count);
         return true;
     }
 };
@@ -149,54 +178,6 @@ bool decode(Decoder& d, ReplayRecord* record) {
     }
 }
 
-bool checkHeader(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
-                 ContentIdOf contentIdOf, ReplayHeader* header, std::string* why) {
-    // An empty file has no bytes to compare, nor perhaps any memory to point at.
-    const size_t named = size < REPLAY_MAGIC_SIZE ? size : REPLAY_MAGIC_SIZE;
-    if (named && memcmp(data, REPLAY_MAGIC, named) != 0) {
-        *why = "is not a replay";
-        return false;
-    }
-    if (size < REPLAY_HEADER_SIZE) {
-        *why = "is cut short in the header";
-        return false;
-    }
-    // Whole, as the size shows: none of these runs out of bytes.
-    Decoder d{data, size, REPLAY_VERSION_AT, REPLAY_VERSION_AT, DECODED, {}};
-    uint64_t version = 0;
-    d.fixed(&version, REPLAY_VERSION_BYTES);
-    header->version = uint32_t(version);
-    d.fixed(&header->contentId, REPLAY_HASH_BYTES);
-    for (uint8_t& setting : header->settings) d.byte(&setting);
-    if (header->version != REPLAY_VERSION) {
-        *why = "is a replay of format version " + std::to_string(header->version) +
-               "; this game plays version " + std::to_string(REPLAY_VERSION);
-        return false;
-    }
-    if (!settingsInRange(header->settings)) {
-        *why = "has settings out of range";
-        return false;
-    }
-    if (header->contentId != contentIdOf(header->settings)) {
-        *why = "was recorded with another game (its content differs)";
-        return false;
-    }
-    return true;
-}
-
-bool checkFooter(const Decoder& d, uint32_t presented, const ReplayRecord& footer,
-                 std::string* why) {
-    if (d.at != d.size) {
-        *why = "has bytes after its footer";
-        return false;
-    }
-    if (presented == footer.value) return true;
-    *why = std::string("has ") + (presented > footer.value ? "more" : "fewer") + " frames (" +
-           std::to_string(presented) + ") than its footer says (" + std::to_string(footer.value) +
-           ")";
-    return false;
-}
-
 bool refuse(std::string* why, const std::string& what) {
     *why = what;
     return false;
@@ -206,9 +187,88 @@ std::string unreadable(int error) {
     return std::string("cannot be read: ") + strerror(error);
 }
 
+bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
+                 ReplayHeader* header, std::string* why) {
+    uint8_t bytes[REPLAY_HEADER_SIZE];
+    size_t size = 0;
+    while (size < REPLAY_HEADER_SIZE && sourceByte(source, size, &bytes[size])) ++size;
+    if (source->error) return refuse(why, unreadable(source->error));
+    const size_t named = size < REPLAY_MAGIC_SIZE ? size : REPLAY_MAGIC_SIZE;
+    if (memcmp(bytes, REPLAY_MAGIC, named) != 0) return refuse(why, "is not a replay");
+    if (size < REPLAY_HEADER_SIZE) return refuse(why, "is cut short in the header");
+    header->version = uint32_t(littleEndian(bytes + REPLAY_VERSION_AT, REPLAY_VERSION_BYTES));
+    header->contentId = littleEndian(bytes + REPLAY_CONTENT_ID_AT, REPLAY_HASH_BYTES);
+    memcpy(header->settings, bytes + REPLAY_SETTINGS_AT, REPLAY_SETTINGS_SIZE);
+    if (header->version != REPLAY_VERSION)
+        return refuse(why, "is a replay of format version " + std::to_string(header->version) +
+                               "; this game plays version " + std::to_string(REPLAY_VERSION));
+    if (!settingsInRange(header->settings)) return refuse(why, "has settings out of range");
+    if (header->contentId != contentIdOf(header->settings))
+        return refuse(why, "was recorded with another game (its content differs)");
+    return true;
+}
+
+bool refuseAt(std::string* why, const char* what, size_t at) {
+    return refuse(why, std::string(what) + " at byte " + std::to_string(at));
+}
+
+// The checks of one record, at byte at, against those before it.
+bool follow(ReplayCourse* course, const ReplayRecord& record, size_t at, std::string* why) {
+    if (showsFrame(record.kind) &&
+        isCheckpointFrame(++course->presented) != (record.kind == REPLAY_CHECKPOINT))
+        return refuseAt(why, "has a checkpoint out of place", at);
+    if (record.kind == REPLAY_PUMP) course->clockSincePump = 0;
+    if (record.kind != REPLAY_TICKS) return true;
+    if (course->clockStarted) course->clockSincePump += record.value;
+    course->clockStarted = true;
+    if (course->clockSincePump > REPLAY_MAX_CLOCK_GAP_MS)
+        return refuseAt(why, "has a clock step out of range", at);
+    return true;
+}
+
+bool checkFooter(ReplaySource* source, const Decoder& d, uint32_t presented,
+                 const ReplayRecord& footer, std::string* why) {
+    if (bytesAt(source, d.at)) return refuse(why, "has bytes after its footer");
+    if (presented == footer.value) return true;
+    return refuse(why, std::string("has ") + (presented > footer.value ? "more" : "fewer") +
+                           " frames (" + std::to_string(presented) + ") than its footer says (" +
+                           std::to_string(footer.value) + ")");
+}
+
+// The records from the body's start to the footer, or to where the bytes stop.
+bool checkBody(ReplaySource* source, ReplayInfo* info, std::string* why) {
+    ReplayCourse course;
+    ReplayRecord record;
+    for (size_t at = info->bodyStart;;) {
+        Decoder d{source, REPLAY_MAX_BYTES, at, at, DECODED, {}};
+        if (!decode(d, &record)) {
+            if (d.outcome == BAD) return refuse(why, d.why);
+            // A file that grew past the limit since it was opened.
+            if (d.at == REPLAY_MAX_BYTES && bytesAt(source, d.at)) return refuse(why, TOO_LARGE);
+            uint8_t kind = 0;
+            info->bodyEnd = at;
+            info->frames = course.presented;
+            info->cut =
+                sourceByte(source, at, &kind) && kind == REPLAY_END ? "the footer" : "the body";
+            return true;
+        }
+        if (record.kind == REPLAY_END) {
+            if (!checkFooter(source, d, course.presented, record, why)) return false;
+            info->bodyEnd = at;
+            info->complete = true;
+            info->frames = record.value;
+            info->lastHash = record.hash;
+            return true;
+        }
+        if (!follow(&course, record, at, why)) return false;
+        at = d.at;
+    }
+}
+
 }  // namespace
 
-bool loadReplayBytes(const char* path, std::vector<uint8_t>* bytes, std::string* why) {
+bool openReplaySource(const char* path, ReplaySource* source, std::string* why) {
+    closeReplaySource(source);
     const RegularFile opened = openRegularFile(path);
     if (opened.notRegular) return refuse(why, NOT_REGULAR);
     if (opened.fd < 0) return refuse(why, unreadable(opened.error));
@@ -217,61 +277,50 @@ bool loadReplayBytes(const char* path, std::vector<uint8_t>* bytes, std::string*
         close(opened.fd);
         return refuse(why, TOO_LARGE);
     }
-    bytes->clear();
-    uint8_t chunk[READ_CHUNK];
-    ssize_t got = 0;
-    while (bytes->size() <= REPLAY_MAX_BYTES && (got = read(opened.fd, chunk, sizeof chunk)) > 0)
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    const int error = got < 0 ? errno : 0;
-    close(opened.fd);
-    if (error) return refuse(why, unreadable(error));
-    if (bytes->size() > REPLAY_MAX_BYTES) return refuse(why, TOO_LARGE);
+    source->fd = opened.fd;
     return true;
 }
 
-bool checkReplay(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
-                 ContentIdOf contentIdOf, ReplayInfo* info, std::string* why) {
+void replaySourceOfMemory(const uint8_t* data, size_t size, ReplaySource* source) {
+    closeReplaySource(source);
+    source->memory = data;
+    source->memorySize = size;
+}
+
+void closeReplaySource(ReplaySource* source) {
+    if (source->fd >= 0) close(source->fd);
+    source->fd = -1;
+    source->memory = nullptr;
+    source->memorySize = 0;
+    source->error = 0;
+    source->bufferAt = 0;
+    source->bufferSize = 0;
+}
+
+bool checkReplay(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
+                 ReplayInfo* info, std::string* why) {
     *info = ReplayInfo();
-    if (!checkHeader(data, size, settingsInRange, contentIdOf, &info->header, why)) return false;
+    if (!checkHeader(source, settingsInRange, contentIdOf, &info->header, why)) return false;
     info->bodyStart = REPLAY_HEADER_SIZE;
-    uint32_t presented = 0;
-    ReplayRecord record;
-    for (size_t at = info->bodyStart;;) {
-        Decoder d{data, size, at, at, DECODED, {}};
-        if (!decode(d, &record)) {
-            if (d.outcome == BAD) {
-                *why = d.why;
-                return false;
-            }
-            info->bodyEnd = at;
-            info->frames = presented;
-            info->cut = at < size && data[at] == REPLAY_END ? "the footer" : "the body";
-            return true;
-        }
-        if (record.kind == REPLAY_END) {
-            if (!checkFooter(d, presented, record, why)) return false;
-            info->bodyEnd = at;
-            info->complete = true;
-            info->frames = record.value;
-            info->lastHash = record.hash;
-            return true;
-        }
-        if (showsFrame(record.kind)) {
-            ++presented;
-            if (isCheckpointFrame(presented) != (record.kind == REPLAY_CHECKPOINT)) {
-                *why = "has a checkpoint out of place at byte " + std::to_string(at);
-                return false;
-            }
-        }
-        at = d.at;
-    }
+    const bool checked = checkBody(source, info, why);
+    // A read that failed on the way is no cut: the file is not what was read.
+    if (source->error) return refuse(why, unreadable(source->error));
+    return checked;
 }
 
-bool nextReplayRecord(const uint8_t* data, const ReplayInfo& info, size_t* at,
-                      ReplayRecord* record) {
-    if (*at >= info.bodyEnd) return false;
-    Decoder d{data, info.bodyEnd, *at, *at, DECODED, {}};
-    decode(d, record);
-    *at = d.at;
-    return true;
+void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* reading) {
+    *reading = ReplayReading();
+    reading->source = source;
+    reading->info = info;
+    reading->at = info.bodyStart;
+}
+
+bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record) {
+    if (reading->changed || reading->at >= reading->info.bodyEnd) return false;
+    Decoder d{reading->source, reading->info.bodyEnd, reading->at, reading->at, DECODED, {}};
+    std::string why;
+    reading->changed = !decode(d, record) || record->kind == REPLAY_END ||
+                       !follow(&reading->course, *record, reading->at, &why);
+    reading->at = d.at;
+    return !reading->changed;
 }

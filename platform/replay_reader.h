@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/replay_format.h"
 
@@ -20,16 +19,49 @@ typedef bool (*SettingsInRange)(const uint8_t* settings);
 // The content id a replay must carry for the settings it starts with.
 typedef uint64_t (*ContentIdOf)(const uint8_t* settings);
 
-// Reads at most REPLAY_MAX_BYTES + 1 bytes of a regular file into bytes; a missing, unreadable
-// or special file, or one too large, gives false and why.
-bool loadReplayBytes(const char* path, std::vector<uint8_t>* bytes, std::string* why);
+constexpr size_t REPLAY_READ_CHUNK = size_t(1) << 16;
 
-// Checks a whole replay: its name, version, content id and settings, and every record and
-// field of its body and footer. False with what is wrong (and where) when anything is; a replay
-// that merely stops short, as an interrupted recording does, is accepted as incomplete.
-bool checkReplay(const uint8_t* data, size_t size, SettingsInRange settingsInRange,
-                 ContentIdOf contentIdOf, ReplayInfo* info, std::string* why);
+// Where a replay's bytes come from: a regular file, read a buffer at a time, so that a replay of
+// any size takes this little memory, or bytes already in memory.
+struct ReplaySource {
+    int fd = -1;  // -1: the bytes are in memory
+    const uint8_t* memory = nullptr;
+    size_t memorySize = 0;
+    int error = 0;  // of a read that failed
+    size_t bufferAt = 0;
+    size_t bufferSize = 0;
+    uint8_t buffer[REPLAY_READ_CHUNK];
+};
 
-// Decodes the record at *at in a checked replay and moves past it; false at bodyEnd.
-bool nextReplayRecord(const uint8_t* data, const ReplayInfo& info, size_t* at,
-                      ReplayRecord* record);
+// Opens a regular file no larger than REPLAY_MAX_BYTES; a missing, unreadable or special file,
+// or one too large, gives false and why, and leaves nothing open.
+bool openReplaySource(const char* path, ReplaySource* source, std::string* why);
+void replaySourceOfMemory(const uint8_t* data, size_t size, ReplaySource* source);
+void closeReplaySource(ReplaySource* source);
+
+// Checks a whole replay, reading it once from start to end: its name, version, content id and
+// settings, and every record and field of its body and footer. False with what is wrong (and
+// where) when anything is; a replay that merely stops short, as an interrupted recording does, is
+// accepted as incomplete.
+bool checkReplay(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
+                 ReplayInfo* info, std::string* why);
+
+// What the checks carry from one record to the next: the frames shown and the clock's steps.
+struct ReplayCourse {
+    uint32_t presented = 0;
+    bool clockStarted = false;
+    uint64_t clockSincePump = 0;
+};
+
+// A checked replay read again from its source, record by record, as it plays.
+struct ReplayReading {
+    ReplaySource* source = nullptr;
+    ReplayInfo info;
+    size_t at = 0;  // past the last record read
+    ReplayCourse course;
+    bool changed = false;  // a record no longer read as it did when checked
+};
+void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* reading);
+// Decodes and checks the next record of the body; false at its end, and from the first record
+// that the file, changed since it was checked, no longer holds as it did.
+bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record);

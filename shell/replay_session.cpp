@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "assets/images.h"
 #include "level/level_stream.h"
@@ -30,7 +29,7 @@ struct Session {
     BackendId display = WINDOW_BACKEND;
     bool paced = false;
     ReplayFile file;
-    std::vector<uint8_t> bytes;
+    ReplaySource source;
     ReplayInfo info;
 };
 Session G_session;
@@ -103,7 +102,11 @@ int runProgram() {
 int report(const char* path, const PlaybackResult& result) {
     printf("replay: frames=%u hash=%s ", result.frames, formatHash(result.lastHash).c_str());
     int status = 0;
-    if (result.differsAt) {
+    // What a file changed under the playback held is no longer known, nor any difference.
+    if (result.changed) {
+        printf("incomplete: %s changed while it played\n", path);
+        status = EXIT_BAD_FILE;
+    } else if (result.differsAt) {
         printf("differs at frame %u\n", result.differsAt);
         status = EXIT_DIFFERS;
     } else if (result.stopped) {
@@ -134,7 +137,7 @@ void loadSessionSettings() {
     G_usingArrows = false;
     if (G_session.mode == SESSION_REPLAY) {
         applySettings(G_session.info.header.settings);
-        startPlayback(G_session.display, G_session.bytes.data(), G_session.info, G_session.paced);
+        startPlayback(G_session.display, &G_session.source, G_session.info, G_session.paced);
         return;
     }
     if (!readSettingsFile()) setDefaultBindings();
@@ -166,13 +169,15 @@ int replaySession(const char* program, const char* path, BackendId display, bool
     G_session.display = display;
     G_session.paced = paced;
     std::string why;
-    if (!loadReplayBytes(path, &G_session.bytes, &why) ||
-        !checkReplay(G_session.bytes.data(), G_session.bytes.size(), configInRange, replayContentId,
-                     &G_session.info, &why))
+    if (!openReplaySource(path, &G_session.source, &why) ||
+        !checkReplay(&G_session.source, configInRange, replayContentId, &G_session.info, &why)) {
+        closeReplaySource(&G_session.source);
         return refuse(path, why);
+    }
     G_session.mode = SESSION_REPLAY;
     runProgram();
     const int status = report(path, finishPlayback());
+    closeReplaySource(&G_session.source);
     G_session = Session();
     return status;
 }

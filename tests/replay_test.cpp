@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "level/level.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/mixer_headless.h"
 #include "platform/replay_reader.h"
 #include "platform/replay_writer.h"
+#include "platform/screen.h"
 #include "shell/config.h"
 #include "shell/replay_session.h"
+#include "shell/services/sound.h"
 #include "tests/program_run.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +45,11 @@ std::string gameScript() {
     return keys.text;
 }
 
+// Through the boss warning: fire held, and Enter held after Play, which answers every continue
+// prompt.
+const char* const BOSS_SCRIPT =
+    "1000 down Return\n1050 up Return\n2000 down Return\n2000 down I\n190000 down Escape\n";
+
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
@@ -61,12 +73,14 @@ Recording takeApart(const std::string& path) {
     Recording r;
     r.bytes = readFile(path);
     std::string why;
-    EXPECT_TRUE(
-        checkReplay(r.bytes.data(), r.bytes.size(), configInRange, replayContentId, &r.info, &why))
-        << why;
+    ReplaySource source;
+    replaySourceOfMemory(r.bytes.data(), r.bytes.size(), &source);
+    EXPECT_TRUE(checkReplay(&source, configInRange, replayContentId, &r.info, &why)) << why;
     uint32_t frames = 0;
     ReplayRecord record;
-    for (size_t at = r.info.bodyStart; nextReplayRecord(r.bytes.data(), r.info, &at, &record);) {
+    ReplayReading reading;
+    startReading(&source, r.info, &reading);
+    while (nextReplayRecord(&reading, &record)) {
         r.records.push_back(record);
         r.framesBefore.push_back(frames);
         frames += showsFrame(record.kind);
@@ -125,6 +139,14 @@ size_t firstOfKind(const Recording& r, ReplayKind kind) {
     return firstWhere(
         r, [&](const ReplayRecord& record) { return record.kind == kind; },
         "record of kind " + std::to_string(int(kind)));
+}
+
+// The clock's first answer is where it started; this is its first step.
+size_t firstClockStep(const Recording& r) {
+    int answers = 0;
+    return firstWhere(
+        r, [&](const ReplayRecord& record) { return record.kind == REPLAY_TICKS && answers++; },
+        "second answer of the clock");
 }
 
 size_t firstMixerCall(const Recording& r, MixerCall call) {
@@ -205,11 +227,7 @@ TEST(Replay, PlaysWithTheSettingsItWasRecordedWithAndLeavesTheFileAlone) {
 // from its own thread, reaches the game at the same point of the replay.
 TEST(Replay, AGameThroughTheBossWarningPlaysBackToMatch) {
     ProgramRun program("replay-boss");
-    // Fire held, and Enter held after Play, which answers every continue prompt.
-    const std::string script =
-        "1000 down Return\n1050 up Return\n2000 down Return\n2000 down I\n"
-        "190000 down Escape\n";
-    const std::string path = record(program, script, "boss", "--trace");
+    const std::string path = record(program, BOSS_SCRIPT, "boss", "--trace");
     const std::vector<std::string> traced = program.linesStartingWith("trace: ");
     ASSERT_NE(std::find(traced.begin(), traced.end(), "trace: 11417 phase 3"), traced.end())
         << program.output;
@@ -327,6 +345,34 @@ TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
                             "stream=width,height,nb_read_frames -of csv=p=0 '" +
                             video + "'"),
               "640,480," + std::to_string(expected) + "\n");
+}
+
+// A video that cannot be written is refused before the playback, with a line saying why, and
+// the trial leaves nothing behind.
+TEST(Replay, AVideoThatCannotBeWrittenIsRefusedBeforeThePlaybackTable) {
+    if (system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    ProgramRun program("replay-video-refused");
+    Keys keys;
+    keys.tap("Return").tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "title");
+    const std::string directory = program.scratch + "/a_directory.mp4";
+    fs::create_directory(directory);
+    const std::string missing = program.scratch + "/no/such/dir/out.mp4";
+    const std::string unknown = program.scratch + "/out.unknown";
+    struct Case {
+        std::string video, says;
+    };
+    for (const Case& c :
+         {Case{missing, missing + " cannot be written: No such file or directory"},
+          Case{directory, directory + " cannot be written: Is a directory"},
+          Case{unknown, "ffmpeg cannot write the video " + unknown +
+                            ": Unable to find a suitable output format for '" + unknown + "'"}}) {
+        SCOPED_TRACE(c.video);
+        const size_t entries = std::distance(fs::directory_iterator(program.scratch), {});
+        EXPECT_EQ(replay(program, path, "--video '" + c.video + "'"), 2);
+        EXPECT_EQ(program.output, "replay: " + c.says + "\n");
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(program.scratch), {})), entries);
+    }
 }
 
 // Every damaged replay is refused with one line naming the file, before anything else
@@ -457,6 +503,18 @@ std::vector<Damage> damages() {
              return bytes;
          },
          "has a number out of range at byte"},
+        {"clock_jumps_an_hour",
+         [](Recording r) {
+             r.records[firstClockStep(r)].value = FOREVER_MS;
+             return putTogether(r);
+         },
+         "has a clock step out of range at byte"},
+        {"clock_goes_back",
+         [](Recording r) {
+             r.records[firstClockStep(r)].value = UINT32_MAX;
+             return putTogether(r);
+         },
+         "has a clock step out of range at byte"},
         {"checkpoint_out_of_place",
          [](Recording r) {
              r.records[firstOfKind(r, REPLAY_PRESENT)].kind = REPLAY_CHECKPOINT;
@@ -560,6 +618,160 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
                   2);
         EXPECT_EQ(program.output, "velmora: " + c.path + " " + c.says + "\n");
         EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
+    }
+}
+
+// The largest resident size of any program this test has run so far, in KiB.
+long childrenPeakKiB() {
+    struct rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A replay is read a buffer at a time, once to check it and once as it plays: a large one takes
+// no more memory than a short one, whether its start is refused or it plays to its end.
+TEST(Replay, ALargeReplayIsReadInLittleMemoryTable) {
+    ProgramRun program("replay-large");
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(1000);
+    keys.tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "short");
+    ASSERT_EQ(replay(program, path), 0) << program.output;
+    constexpr size_t LARGE = size_t(32) << 20;
+    constexpr long SPARE_KIB = 16 << 10;  // far less than the file
+    const long shortPeak = childrenPeakKiB();
+
+    const Recording recording = takeApart(path);
+    const std::string plays = program.scratch + "/plays.vrp";
+    {
+        // The music's end, a byte, again and again after the last call: the game only hears
+        // it. Written a piece at a time: a run's resident size counts this process's until it
+        // starts.
+        std::ofstream file(plays, std::ios::binary);
+        const std::vector<uint8_t> body =
+            putTogether(recording.info.header, recording.records, nullptr);
+        file.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));
+        const std::vector<char> done(REPLAY_READ_CHUNK, char(REPLAY_MUSIC_DONE));
+        for (size_t written = 0; written < LARGE; written += done.size())
+            file.write(done.data(), std::streamsize(done.size()));
+        ReplayBytes footer;
+        encodeReplayRecord(recording.footer, &footer);
+        file.write(reinterpret_cast<const char*>(footer.data), std::streamsize(footer.size));
+    }
+    const std::string refused = program.scratch + "/refused.vrp";
+    writeFile(refused, putTogether(recording.info.header, {}, nullptr));
+    fs::resize_file(refused, REPLAY_MAX_BYTES);  // zeros: records of no kind
+
+    struct Case {
+        std::string path;
+        int status;
+        std::string ends;
+    };
+    for (const Case& c : {Case{plays, 0, " match"},
+                          Case{refused, 2, " has an unknown record (kind 0) at byte 33"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(replay(program, c.path), c.status) << program.output;
+        const std::string last = lastLine(program.output);
+        EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.ends.size())), c.ends);
+        EXPECT_LT(childrenPeakKiB(), shortPeak + SPARE_KIB);
+    }
+}
+
+// Plays a replay in this process as the window plays one, paced, with the headless backend for
+// the display and the player's keys; sfx/ is where the program runs.
+struct PlayedHere {
+    int status;
+    std::string last;
+};
+
+PlayedHere playHere(const ProgramRun& program, const std::string& path,
+                    const std::vector<KeyEvent>& keys, ClockListener listener = nullptr) {
+    const fs::path was = fs::current_path();
+    fs::current_path(program.directory);
+    headlessReset();
+    headlessMixerReset();
+    headlessSetScript(keys.data(), int(keys.size()));
+    headlessSetClockListener(listener);
+    srand(1);  // as a program starts, so that every run here draws what the recording drew
+    testing::internal::CaptureStdout();
+    const int status = replaySession("velmora", path.c_str(), BACKEND_HEADLESS, true);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    headlessReset();
+    // The next run's sound player opens the mixer again, as its replay holds.
+    delete Level::soundSystem;
+    Level::soundSystem = nullptr;
+    fs::current_path(was);
+    return {status, lastLine(printed)};
+}
+
+// Escape stops a playback: "stopped" when nothing has differed up to there, but a difference
+// already found is what the playback says, with its status.
+TEST(Replay, APlaybackStoppedByThePlayerSaysWhetherItDifferedTable) {
+    ProgramRun program("replay-stopped");
+    const std::string path = record(program, gameScript(), "game");
+    const Recording recording = takeApart(path);
+    const std::vector<uint32_t> times = presentTimes(recording);
+    ASSERT_GT(times.size(), REPLAY_CHECKPOINT_FRAMES + 60) << "the game is too short";
+    const std::vector<KeyEvent> escape = {{times[REPLAY_CHECKPOINT_FRAMES + 60], KEY_ESCAPE, true}};
+
+    Recording edited = recording;
+    edited.records[firstOfKind(edited, REPLAY_CHECKPOINT)].hash ^= 1;
+    const std::string differs = program.scratch + "/differs.vrp";
+    writeFile(differs, putTogether(edited));
+    struct Case {
+        std::string path;
+        int status;
+        std::string ends;
+    };
+    for (const Case& c :
+         {Case{path, 0, " stopped"},
+          Case{differs, 1, " differs at frame " + std::to_string(REPLAY_CHECKPOINT_FRAMES)}}) {
+        SCOPED_TRACE(c.path);
+        const PlayedHere played = playHere(program, c.path, escape);
+        EXPECT_EQ(played.status, c.status) << played.last;
+        EXPECT_EQ(played.last.substr(played.last.find(' ', played.last.find("hash="))), c.ends);
+    }
+}
+
+// What a file changed under a playback becomes, once the playback has read its start.
+std::string G_changed;
+void (*G_change)(const std::string& path) = nullptr;
+void changeOnce(uint32_t) {
+    if (G_change) G_change(G_changed);
+    G_change = nullptr;
+}
+
+// A replay changed between its check and its playback ends where it no longer reads as it did,
+// as an incomplete replay: no crash, no wait for a clock it no longer holds.
+TEST(Replay, AReplayChangedWhileItPlaysEndsIncompleteTable) {
+    ProgramRun program("replay-changing");
+    const std::string path = record(program, BOSS_SCRIPT, "boss");
+    const std::vector<uint8_t> recorded = readFile(path);
+    constexpr size_t KEPT = REPLAY_READ_CHUNK * 9 / 8;  // past what the first read holds
+    ASSERT_GT(recorded.size(), 2 * REPLAY_READ_CHUNK);
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"cut short", [](const std::string& file) { fs::resize_file(file, KEPT); }},
+        {"overwritten with zeros",
+         [](const std::string& file) {
+             std::vector<uint8_t> bytes = readFile(file);
+             std::fill(bytes.begin() + KEPT, bytes.end(), 0);
+             std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
+                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, recorded);
+        G_changed = path;
+        G_change = c.change;
+        const PlayedHere played = playHere(program, path, {}, changeOnce);
+        EXPECT_EQ(played.status, 2) << played.last;
+        EXPECT_EQ(played.last.substr(played.last.find(" incomplete")),
+                  " incomplete: " + path + " changed while it played");
     }
 }
 

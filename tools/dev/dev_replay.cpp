@@ -56,6 +56,7 @@ int replayCommand(int argc, char** argv) {
             "(apt-get install ffmpeg)\n");
         return EXIT_USAGE;
     }
+    if (video && !videoCanBeWritten(video)) return EXIT_USAGE;
     prepareHeadlessBackend();
     if (video) startVideo(video);
     installHeadlessOutputs(video ? onVideoFrame : showHeadlessFrame);

@@ -1,11 +1,16 @@
 #include "tools/dev/replay_video.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/screen.h"
@@ -32,14 +37,65 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
+// ffmpeg making a video at output of the window's frames, read from input.
+std::string ffmpegCommand(const std::string& input, const std::string& output,
+                          const std::string& options) {
+    return "ffmpeg -loglevel error -y -f rawvideo -pixel_format rgb565le -video_size " +
+           std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H) + " -framerate " +
+           std::to_string(VIDEO_FPS) + " -i " + input + " " + options +
+           " -c:v libx264 -preset veryfast -pix_fmt yuv420p " + quoted(output);
+}
+
 void open() {
-    const std::string command =
-        "ffmpeg -loglevel error -y -f rawvideo -pixel_format rgb565le -video_size " +
-        std::to_string(WINDOW_W) + "x" + std::to_string(WINDOW_H) + " -framerate " +
-        std::to_string(VIDEO_FPS) + " -i - -c:v libx264 -preset veryfast -pix_fmt yuv420p " +
-        quoted(G_video.path);
-    G_video.pipe = popen(command.c_str(), "w");
+    G_video.pipe = popen(ffmpegCommand("-", G_video.path, "").c_str(), "w");
     G_video.failed = !G_video.pipe;
+}
+
+bool refuseVideo(const std::string& path, const std::string& what) {
+    printf("replay: %s %s\n", path.c_str(), what.c_str());
+    return false;
+}
+
+void replaceAll(std::string* text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size())
+        text->replace(at, from.size(), to);
+}
+
+// ffmpeg's first line of complaint, without its "[muxer @ 0x...] " tag, about path as name.
+std::string complaint(FILE* output, const std::string& probe, const std::string& path) {
+    char line[512] = "";
+    if (!fgets(line, sizeof line, output)) return "it gave no reason";
+    std::string text(line, strcspn(line, "\n"));
+    if (text.rfind('[', 0) == 0 && text.find("] ") != std::string::npos)
+        text.erase(0, text.find("] ") + 2);
+    replaceAll(&text, probe, path);
+    return text;
+}
+
+// A one-frame video of the same kind, into a new file beside path with its extension, which
+// ffmpeg takes the format from.
+bool probe(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const std::string extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot)
+                                                                                : "";
+    const std::string directory =
+        slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    std::string name = directory + "/.velmora-video-XXXXXX" + extension;
+    std::vector<char> made(name.begin(), name.end());
+    made.push_back('\0');
+    const int fd = mkstemps(made.data(), int(extension.size()));
+    if (fd < 0) return refuseVideo(path, std::string("cannot be written: ") + strerror(errno));
+    close(fd);
+    name = made.data();
+    FILE* output =
+        popen((ffmpegCommand("/dev/zero", name, "-nostdin -frames:v 1") + " 2>&1").c_str(), "r");
+    const std::string why = output ? complaint(output, name, path) : strerror(errno);
+    const int status = output ? pclose(output) : -1;
+    unlink(name.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    return refuseVideo("ffmpeg cannot write the video", path + ": " + why);
 }
 
 void writeHeld() {
@@ -59,6 +115,15 @@ void holdUntil(uint32_t ms) {
 
 bool ffmpegFound() {
     return system("command -v ffmpeg >/dev/null 2>&1") == 0;
+}
+
+bool videoCanBeWritten(const char* path) {
+    struct stat status;
+    if (stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+        return refuseVideo(path, std::string("cannot be written: ") + strerror(EISDIR));
+    if (access(path, F_OK) == 0 && access(path, W_OK) != 0)
+        return refuseVideo(path, std::string("cannot be written: ") + strerror(errno));
+    return probe(path);
 }
 
 // A pipe to an ffmpeg that failed must not end us before we can say so.

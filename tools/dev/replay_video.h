@@ -6,6 +6,9 @@
 
 // Whether an executable ffmpeg lies on PATH.
 bool ffmpegFound();
+// Whether ffmpeg can write a video to path: there is room for it, and ffmpeg knows the format
+// of its extension. When not, says what is wrong.
+bool videoCanBeWritten(const char* path);
 // The video is written to path; ffmpeg starts with the first frame.
 void startVideo(const char* path);
 // A frame presented at ms on the game's clock.
