@@ -103,7 +103,6 @@ void startGame(GameState* game) {
     resetScoring();
     G_gpTimer = 0;
     clearWhatTheLastGameLeft();
-    takeFocusLoss();  // lost in the menus: no reason to pause this game
     notify(&GameObserver::gameStarted);
 }
 
@@ -173,15 +172,16 @@ void offerContinue() {
         updateKeys();
         if (isKeyPressed(KEY_ENTER)) {
             continueAfterLastLife();
-            return;
+            break;
         }
         if (isKeyPressed(KEY_ESCAPE)) {
             Level::gameEnded = true;
             wait_no_key_pressed(KEY_ESCAPE);
-            return;
+            break;
         }
         idlePass();
     }
+    takeFocusLoss();  // the prompt waited for the player anyway
 }
 
 void drawHud(GameState* game) {
@@ -248,10 +248,10 @@ void handlePause(GameState* game) {
             break;
         }
     }
+    takeFocusLoss();  // answered by the key that ended the pause; one lost from now pauses again
     wait_no_key_pressed(G_pauseKey);
     game->pauseCooldown = PAUSE_COOLDOWN;
     Level::soundSystem->setPausedBgMusic(false);
-    takeFocusLoss();  // answered by the key that ended the pause
 }
 
 void playFrame(GameState* game) {

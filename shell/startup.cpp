@@ -96,6 +96,7 @@ void startGame() {
     setDirectionKeys();
     playSound(SOUND_MENU_START);
     clearBufferB();
+    takeFocusLoss();  // lost in the menus: no reason to pause this game, unlike one lost from now
     presentFor(GAME_START_PAUSE_MS);
     G_fireback = G_difficulty > DIFFICULTY_EASY;
     G_hardMode = G_difficulty == DIFFICULTY_HARD;

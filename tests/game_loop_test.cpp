@@ -322,6 +322,7 @@ struct FocusCase {
     std::vector<uint32_t> pauseTaps;
     uint32_t blurAt;
     int frames;  // played before Escape
+    bool endsPaused;
 };
 
 // The pause screen's box, as the player sees it over the frozen game.
@@ -335,14 +336,21 @@ void drawPauseBox() {
 }
 
 const FocusCase FOCUS_CASES[] = {
-    {"lost in play, back by the pause key", {3000}, 1000, (1000 + QUIT_AT - RESUMED) / 16},
-    {"lost in play, never back", {}, 1000, 1000 / 16},
+    {"lost in play, back by the pause key", {3000}, 1000, (1000 + QUIT_AT - RESUMED) / 16, false},
+    {"lost in play, never back", {}, 1000, 1000 / 16, true},
     {"lost in the cooldown after a pause",
      {1000, 1500, 3000},
      1500 + PAUSE_TAP + 10,
-     (1000 + 10 + QUIT_AT - RESUMED) / 16},
-    {"lost during a pause: resumed for good", {1000, 3000}, 2000, (1000 + QUIT_AT - RESUMED) / 16},
-    {"lost before the game", {}, 0, QUIT_AT / 16},
+     (1000 + 10 + QUIT_AT - RESUMED) / 16,
+     false},
+    {"lost during a pause: resumed for good",
+     {1000, 3000},
+     2000,
+     (1000 + QUIT_AT - RESUMED) / 16,
+     false},
+    {"lost while the key that resumed is still held", {1000, 3000}, RESUMED - 10, 1000 / 16, true},
+    // As in the black second before play: the first frame pauses.
+    {"lost just before the game", {}, 0, 1, true},
 };
 
 TEST_F(PlayGameTest, LosingFocusPausesTheGameUntilThePlayersKey) {
@@ -361,11 +369,50 @@ TEST_F(PlayGameTest, LosingFocusPausesTheGameUntilThePlayersKey) {
         Level::stream = level.data();
         playWithKeys();
         EXPECT_NEAR(G_record.frames, c.frames, 8);
-        if (c.pauseTaps.empty() && c.blurAt) {
+        if (c.endsPaused) {
             EXPECT_EQ(last[100 * SCREEN_W + 60], COLOUR_BLACK) << "the pause box";
             EXPECT_EQ(last[120 * SCREEN_W + 62], COLOUR_WHITE) << "the pause box";
             EXPECT_TRUE(showsPicture(last.data(), pictureOf(drawPauseBox, INK), INK));
         }
+        wait_no_key_pressed(KEY_ESCAPE);
+    }
+}
+
+// The continue prompt waits for the player anyway: a focus loss while it is shown changes
+// nothing. Escape there ends the game at once, and Enter plays on without a pause. A late Escape
+// ends a game left standing paused.
+TEST_F(PlayGameTest, LosingFocusAtTheContinuePromptChangesNothing) {
+    constexpr uint32_t BLUR_AT = 24000;  // the prompt is shown
+    constexpr uint32_t ANSWER_AT = 25000;
+    constexpr uint32_t LATE_ESCAPE = 27000;
+    struct Case {
+        const char* what;
+        uint16_t answer;
+        int framesAfterAnswer;
+    };
+    const Case cases[] = {
+        {"Escape", KEY_ESCAPE, 0},
+        {"Enter", KEY_ENTER, (LATE_ESCAPE - ANSWER_AT) / 16},
+    };
+    level.enemy(160, 180, ENEMY_SOLID_PROP);
+    level.command(CODE_WAIT, {1000000});
+    level.endOfGame();
+    std::vector<uint16_t> last;
+    headlessSetFrameSink(keepLast, &last);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_record = PlayRecord();
+        keys.clear();
+        const uint32_t start = headlessNow();
+        keys.push_back({start + BLUR_AT, 0, false, EVENT_BLUR});
+        key(start + ANSWER_AT, start + ANSWER_AT + 300, c.answer);
+        key(start + LATE_ESCAPE, start + LATE_ESCAPE + 300, KEY_ESCAPE);
+        Level::stream = level.data();
+        playWithKeys();
+        ASSERT_EQ(G_record.continues, 1);
+        ASSERT_LT(G_record.framesAtContinue * 16, BLUR_AT) << "shown before the focus is lost";
+        EXPECT_NEAR(G_record.frames - G_record.framesAtContinue, c.framesAfterAnswer, 8);
+        EXPECT_FALSE(showsPicture(last.data(), pictureOf(drawPauseBox, INK), INK));
         wait_no_key_pressed(KEY_ESCAPE);
     }
 }
