@@ -202,6 +202,9 @@ std::vector<QuitCase> quitCases() {
     menu.tap("Return");
     Keys binding = menu;
     binding.tap("S").tap("S").tap("S").tap("Return").tap("J").tap("K");
+    Keys fourthHeld = binding;
+    fourthHeld.tap("L");
+    fourthHeld.text += std::to_string(fourthHeld.time) + " down Space\n";
     Keys play = menu;
     play.tap("Return");
     const uint32_t playAt = play.time - 60;
@@ -211,6 +214,8 @@ std::vector<QuitCase> quitCases() {
         {"the title", "", 500, false, PROMPTLY},
         {"the menu", menu.text, menu.time + 300, false, PROMPTLY},
         {"the key-binding screen", binding.text, binding.time + 300, false, PROMPTLY},
+        {"the fourth key to bind, still held", fourthHeld.text, fourthHeld.time + 300, false,
+         PROMPTLY},
         {"the black second", play.text, playAt + 500, true, PROMPTLY},
         {"the game", play.text, playAt + AFTER_PLAY + 500, true, PROMPTLY},
         {"the pause screen", paused.text, paused.time + 500, true, PAUSE_SCREEN_PROMPTLY},
