@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,9 +12,12 @@
 #include "effects/explosion_engine.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
+#include "program_run.h"
 #include "tests/play_game_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr uint32_t FRAME_MS = 16;
 constexpr uint16_t BONUS_ORANGE = 0xFBE0;  // a chain bonus's digits
@@ -309,6 +315,46 @@ TEST_F(PlayGameTest, BossWarningLastsAsLongWithoutTheAlarmSound) {
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("Error happened : "), std::string::npos);
     EXPECT_NEAR(G_record.warningFrames, sounding, 1);
+}
+
+// The key script of a whole game, up to ms, and then a quit request.
+std::string scriptUntil(const fs::path& script, uint32_t ms) {
+    std::ifstream in(script);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("#") || std::stoul(line) < ms) kept += line + "\n";
+    return kept + std::to_string(ms) + " quit\n";
+}
+
+// Without its alarm's file the first boss's warning ends on the very frame a sounding alarm
+// ends it: the same game, with and without the file, shows the same frames into the fight.
+TEST(BossWarning, WithoutItsAlarmFileShowsTheSameFramesIntoTheFight) {
+    constexpr int FIGHT_FRAMES = 180;
+    const std::string keys = scriptUntil(
+        fs::path(VELMORA_SOURCE_DIR) / "tests" / "golden" / "autoplay-easy-keys.txt", 148000);
+    ProgramRun sounding("alarm");
+    ProgramRun silent("no-alarm");
+    const fs::path sfx = fs::path(silent.directory) / "sfx";
+    fs::remove(sfx);
+    fs::copy(fs::path(VELMORA_BUILD_DIR) / "sfx", sfx, fs::copy_options::recursive);
+    fs::remove(sfx / "boss_alert.wav");
+    ASSERT_EQ(sounding.run(keys, "--trace --hash-every 1"), 0) << sounding.output;
+    ASSERT_EQ(silent.run(keys, "--trace --hash-every 1"), 0) << silent.output;
+    EXPECT_EQ(sounding.linesStartingWith("Error happened : ").size(), 0u);
+    EXPECT_EQ(silent.linesStartingWith("Error happened : ").size(), 1u);
+
+    const auto fight = sounding.linesStartingWith("trace: ");
+    const auto begins = std::find_if(fight.begin(), fight.end(),
+                                     [](const std::string& l) { return l.ends_with(" boss 0"); });
+    ASSERT_NE(begins, fight.end()) << "the script reaches the first boss";
+    EXPECT_EQ(silent.linesStartingWith("trace: "), fight);
+    const auto a = sounding.linesStartingWith("hash: ");
+    const auto b = silent.linesStartingWith("hash: ");
+    ASSERT_GT(a.size(), std::stoul(begins->substr(strlen("trace: "))) + FIGHT_FRAMES)
+        << "the script plays the fight's first seconds";
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differ.first == a.end()) << *differ.first << " against " << *differ.second;
 }
 
 // A window that loses the keyboard pauses the game as the pause key would, and only the
