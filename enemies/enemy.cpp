@@ -87,7 +87,7 @@ void Enemy::activate(Fixed x, Fixed y, int HP, int imageId, int callbackId, int 
     offscreenGrace = OFFSCREEN_GRACE;
     hitFlash = false;
     jointed = false;
-    active = true;
+    Entity::activate();
 }
 
 void Enemy::handle() {

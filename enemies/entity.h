@@ -21,7 +21,11 @@ public:
     void addy(Fixed d) { y += d; }
     void suby(Fixed d) { y -= d; }
     bool isActive() const { return active; }
-    void activate() { active = true; }
+    // A pooled object starts each activation with no wait of its last one running.
+    void activate() {
+        active = true;
+        waitBase = NO_WAIT;
+    }
     void deactivate() { active = false; }
     int getCamRel() const { return camRel; }
 

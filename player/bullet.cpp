@@ -24,7 +24,7 @@ Fixed Bullet::gety() {
 
 void Bullet::activate(int x, int y, int angle, int speed, int imageId, bool polarity,
                       bool hurtsPlayer, int camRel) {
-    active = true;
+    Entity::activate();
     this->polarity = polarity;
     hurtPlayer = hurtsPlayer;
     this->camRel = camRel;

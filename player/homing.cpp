@@ -23,7 +23,7 @@ void Homing::activate(int x, int y, int angle, Player* player, bool polarity) {
     this->player = player;
     this->polarity = polarity;
     steeringFrames = STEERING_FRAMES;
-    active = true;
+    Entity::activate();
     fillTrail(previousX, previousY, x, y);
 }
 

@@ -42,7 +42,7 @@ uint16_t glowColour(bool polarity, int glow, int d) {
 
 void Laser::activate(Enemy* origin, bool polarity, int angleOffset) {
     this->origin = origin;
-    active = true;
+    Entity::activate();
     this->polarity = polarity;
     amplitude = 0;
     this->angleOffset = angleOffset;

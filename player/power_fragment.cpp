@@ -46,7 +46,7 @@ void PowerFragment::activate(int x, int y, int angle, Player* player, bool polar
         target = findNearestEnemy(x, y);
         boss = Level::be;
     }
-    active = true;
+    Entity::activate();
     speed = START_SPEED;
     frameCounter = 0;
     fillTrail(previousX, previousY, x, y);

@@ -42,11 +42,10 @@ constexpr int WARNING_Y = 72;
 constexpr int BOSS_EXPLOSION_PARTICLES = 500;
 constexpr int NO_ALARM_YET = -2;
 constexpr int NO_CHANNEL = -1;
-// When the alarm cannot play, the warning still lasts as long as the alarm would: its 3.5 s in
-// whole frame slots.
+// When the alarm cannot play, the warning still lasts as long as the alarm would, on the free
+// countdown.
 constexpr int ALARM_MS = 3500;
-constexpr int FRAME_SLOT_MS = 1000 / FRAME_RATE;
-constexpr int ALARM_FRAMES = (ALARM_MS + FRAME_SLOT_MS - 1) / FRAME_SLOT_MS;
+constexpr unsigned SILENT_ALARM_TIMER = 0;
 
 const char* const string_continue = "Continue ? (Enter/Esc : yes/no)";
 const char* const string_paused = "Paused";
@@ -58,7 +57,6 @@ struct GameState {
     bool gaugeBlink = true;
     int pauseCooldown = 0;
     BattleReport report;
-    int alarmFramesLeft = 0;
 };
 
 void notify(void (*GameObserver::*event)()) {
@@ -103,7 +101,6 @@ void startGame(GameState* game) {
     resetScoring();
     G_gpTimer = 0;
     clearWhatTheLastGameLeft();
-    takeFocusLoss();  // lost in the menus: no reason to pause this game
     notify(&GameObserver::gameStarted);
 }
 
@@ -117,6 +114,16 @@ void stepBossFight() {
     Level::bArray->clear();
 }
 
+// A sounding alarm ends while the frame waits for its slot; a silent one is looked at there, so
+// that the fight starts on the same frame.
+void endSilentAlarm() {
+    if (Level::phase != PHASE_BOSS_WARNING || G_bossIntroChannel != NO_CHANNEL || !G_runBoss)
+        return;
+    if (timer_read(SILENT_ALARM_TIMER) > 0) return;
+    Level::phase = PHASE_BOSS_FIGHT;
+    G_runBoss = false;
+}
+
 void stepPhase() {
     int phase = Level::phase;
     if (phase == PHASE_SCRIPT && !Level::fightingBoss) Level::advanceLevel();
@@ -124,20 +131,15 @@ void stepPhase() {
     if (phase == PHASE_BOSS_FIGHT) stepBossFight();
 }
 
-void startAlarm(GameState* game) {
+void startAlarm() {
     if (!Level::fightingBoss || Level::phase != PHASE_BOSS_WARNING) return;
-    if (G_bossIntroChannel == NO_ALARM_YET) {
-        G_bossIntroChannel = playSound(SOUND_BOSS_ALERT);
-        setChannelFinishedHook(bossIntroDone);
-        G_runBoss = true;
-        if (G_bossIntroChannel == NO_CHANNEL) {
-            printf("Error happened : %s\n", soundError());
-            game->alarmFramesLeft = ALARM_FRAMES;
-        }
-    } else if (G_bossIntroChannel == NO_CHANNEL && G_runBoss && --game->alarmFramesLeft <= 0) {
-        Level::phase = PHASE_BOSS_FIGHT;
-        G_runBoss = false;
-    }
+    if (G_bossIntroChannel != NO_ALARM_YET) return;
+    G_bossIntroChannel = playSound(SOUND_BOSS_ALERT);
+    setChannelFinishedHook(bossIntroDone);
+    G_runBoss = true;
+    if (G_bossIntroChannel != NO_CHANNEL) return;
+    printf("Error happened : %s\n", soundError());
+    timer_load(SILENT_ALARM_TIMER, ALARM_MS);
 }
 
 void updateObjects(int actionBits) {
@@ -173,15 +175,16 @@ void offerContinue() {
         updateKeys();
         if (isKeyPressed(KEY_ENTER)) {
             continueAfterLastLife();
-            return;
+            break;
         }
         if (isKeyPressed(KEY_ESCAPE)) {
             Level::gameEnded = true;
             wait_no_key_pressed(KEY_ESCAPE);
-            return;
+            break;
         }
         idlePass();
     }
+    takeFocusLoss();  // the prompt waited for the player anyway
 }
 
 void drawHud(GameState* game) {
@@ -248,10 +251,10 @@ void handlePause(GameState* game) {
             break;
         }
     }
+    takeFocusLoss();  // answered by the key that ended the pause; one lost from now pauses again
     wait_no_key_pressed(G_pauseKey);
     game->pauseCooldown = PAUSE_COOLDOWN;
     Level::soundSystem->setPausedBgMusic(false);
-    takeFocusLoss();  // answered by the key that ended the pause
 }
 
 void playFrame(GameState* game) {
@@ -259,7 +262,7 @@ void playFrame(GameState* game) {
     G_gpTimer += 1;
     Level::waveTimer += 1;
     stepPhase();
-    startAlarm(game);
+    startAlarm();
     game->actionBits = getk();
     updateObjects(game->actionBits);
     stage(STAGE_HUD);
@@ -275,6 +278,7 @@ void playFrame(GameState* game) {
     Level::updateBg();
     stage(STAGE_WAIT);
     constrainFrameRate(FRAME_RATE);
+    endSilentAlarm();
     stage(STAGE_CHAIN_RULE);
     if (!Level::fightingBoss) applyChainRule(&game->chains);
     stage(STAGE_DONE);

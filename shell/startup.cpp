@@ -62,14 +62,17 @@ int runMainMenu() {
     return menu.run();
 }
 
-// A quit request abandons the binding with nothing kept: its Escape is no key to bind.
+// Reads the next key and waits for its release. A quit request, even with that key still held,
+// abandons the binding with nothing kept or saved: its Escape is no key to bind.
 bool readKeyToBind(uint8_t* key) {
     for (;;) {
         updateKeys();
         if (quitRequested()) return false;
-        if (get_key_pressed(key)) return true;
+        if (get_key_pressed(key)) break;
         idlePass();
     }
+    wait_no_key_pressed(*key);
+    return !quitRequested();
 }
 
 void bindKeys() {
@@ -83,7 +86,6 @@ void bindKeys() {
         drawString(&x, &y, 0, string_keys[action], COLOUR_WHITE, COLOUR_BLACK);
         updateScreen();
         if (!readKeyToBind(&chosen[action])) return;
-        wait_no_key_pressed(chosen[action]);
     }
     uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
     for (int action = 0; action < BOUND_ACTIONS; ++action) *actionKeys[action] = chosen[action];
@@ -96,6 +98,7 @@ void startGame() {
     setDirectionKeys();
     playSound(SOUND_MENU_START);
     clearBufferB();
+    takeFocusLoss();  // lost in the menus: no reason to pause this game, unlike one lost from now
     presentFor(GAME_START_PAUSE_MS);
     G_fireback = G_difficulty > DIFFICULTY_EASY;
     G_hardMode = G_difficulty == DIFFICULTY_HARD;

@@ -265,6 +265,22 @@ TEST_F(PoolTest, ClearEmptiesTheCountedArraysButLeavesTheLasers) {
     EXPECT_TRUE(pool().lasers[1].active);
 }
 
+// A slot taken again starts with no wait of its last projectile running, whatever its kind.
+TEST_F(PoolTest, EveryKindStartsWithNoWaitArmed) {
+    Enemy& shooter = enemyAt(100, 50, false);
+    Entity* slots[] = {&pool().data[0], &pool().fragments[0], &pool().homings[0],
+                       &pool().lasers[0]};
+    for (Entity* slot : slots) slot->waitBase = 40;
+    addAt(0);
+    pool().add_fragment(0, 0, 54, &ship(), false, false);
+    pool().add_homing(0, 0, 64, &ship(), false);
+    pool().fire_laser(&shooter, false, 64);
+    for (Entity* slot : slots) {
+        EXPECT_TRUE(slot->active);
+        EXPECT_EQ(slot->waitBase, Entity::NO_WAIT);
+    }
+}
+
 TEST_F(PoolTest, StopLaserEndsOnlyTheLowerSlotOfItsEnemy) {
     Enemy& shooter = enemyAt(100, 50, false);
     Enemy& other = enemyAt(200, 50, false);

@@ -58,6 +58,7 @@ TEST_F(EnemyTest, ActivationDerivesPropDamageAndCameraFromTheType) {
         e.killed = true;
         e.jointed = true;
         e.visible = false;
+        e.waitBase = 40;  // a wait its last life left running
         spawn(50, 60, 30, SHADOW, c.type, c.ghost);
         SCOPED_TRACE(testing::Message() << "type " << c.type << " ghost " << c.ghost);
         EXPECT_EQ(e.isProp(), c.prop);
@@ -71,6 +72,7 @@ TEST_F(EnemyTest, ActivationDerivesPropDamageAndCameraFromTheType) {
         EXPECT_EQ(e.internal[5], 0);
         EXPECT_FALSE(e.killed);
         EXPECT_FALSE(e.jointed);
+        EXPECT_EQ(e.waitBase, Entity::NO_WAIT);
         EXPECT_FALSE(e.visible);  // left as it was
         EXPECT_TRUE(e.isActive());
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,9 +12,12 @@
 #include "effects/explosion_engine.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
+#include "program_run.h"
 #include "tests/play_game_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr uint32_t FRAME_MS = 16;
 constexpr uint16_t BONUS_ORANGE = 0xFBE0;  // a chain bonus's digits
@@ -311,6 +317,46 @@ TEST_F(PlayGameTest, BossWarningLastsAsLongWithoutTheAlarmSound) {
     EXPECT_NEAR(G_record.warningFrames, sounding, 1);
 }
 
+// The key script of a whole game, up to ms, and then a quit request.
+std::string scriptUntil(const fs::path& script, uint32_t ms) {
+    std::ifstream in(script);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("#") || std::stoul(line) < ms) kept += line + "\n";
+    return kept + std::to_string(ms) + " quit\n";
+}
+
+// Without its alarm's file the first boss's warning ends on the very frame a sounding alarm
+// ends it: the same game, with and without the file, shows the same frames into the fight.
+TEST(BossWarning, WithoutItsAlarmFileShowsTheSameFramesIntoTheFight) {
+    constexpr int FIGHT_FRAMES = 180;
+    const std::string keys = scriptUntil(
+        fs::path(VELMORA_SOURCE_DIR) / "tests" / "golden" / "autoplay-easy-keys.txt", 148000);
+    ProgramRun sounding("alarm");
+    ProgramRun silent("no-alarm");
+    const fs::path sfx = fs::path(silent.directory) / "sfx";
+    fs::remove(sfx);
+    fs::copy(fs::path(VELMORA_BUILD_DIR) / "sfx", sfx, fs::copy_options::recursive);
+    fs::remove(sfx / "boss_alert.wav");
+    ASSERT_EQ(sounding.run(keys, "--trace --hash-every 1"), 0) << sounding.output;
+    ASSERT_EQ(silent.run(keys, "--trace --hash-every 1"), 0) << silent.output;
+    EXPECT_EQ(sounding.linesStartingWith("Error happened : ").size(), 0u);
+    EXPECT_EQ(silent.linesStartingWith("Error happened : ").size(), 1u);
+
+    const auto fight = sounding.linesStartingWith("trace: ");
+    const auto begins = std::find_if(fight.begin(), fight.end(),
+                                     [](const std::string& l) { return l.ends_with(" boss 0"); });
+    ASSERT_NE(begins, fight.end()) << "the script reaches the first boss";
+    EXPECT_EQ(silent.linesStartingWith("trace: "), fight);
+    const auto a = sounding.linesStartingWith("hash: ");
+    const auto b = silent.linesStartingWith("hash: ");
+    ASSERT_GT(a.size(), std::stoul(begins->substr(strlen("trace: "))) + FIGHT_FRAMES)
+        << "the script plays the fight's first seconds";
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differ.first == a.end()) << *differ.first << " against " << *differ.second;
+}
+
 // A window that loses the keyboard pauses the game as the pause key would, and only the
 // player's own key resumes it. Each pause tap is held past a pass of the pause screen.
 constexpr uint32_t PAUSE_TAP = 150;
@@ -322,6 +368,7 @@ struct FocusCase {
     std::vector<uint32_t> pauseTaps;
     uint32_t blurAt;
     int frames;  // played before Escape
+    bool endsPaused;
 };
 
 // The pause screen's box, as the player sees it over the frozen game.
@@ -335,14 +382,21 @@ void drawPauseBox() {
 }
 
 const FocusCase FOCUS_CASES[] = {
-    {"lost in play, back by the pause key", {3000}, 1000, (1000 + QUIT_AT - RESUMED) / 16},
-    {"lost in play, never back", {}, 1000, 1000 / 16},
+    {"lost in play, back by the pause key", {3000}, 1000, (1000 + QUIT_AT - RESUMED) / 16, false},
+    {"lost in play, never back", {}, 1000, 1000 / 16, true},
     {"lost in the cooldown after a pause",
      {1000, 1500, 3000},
      1500 + PAUSE_TAP + 10,
-     (1000 + 10 + QUIT_AT - RESUMED) / 16},
-    {"lost during a pause: resumed for good", {1000, 3000}, 2000, (1000 + QUIT_AT - RESUMED) / 16},
-    {"lost before the game", {}, 0, QUIT_AT / 16},
+     (1000 + 10 + QUIT_AT - RESUMED) / 16,
+     false},
+    {"lost during a pause: resumed for good",
+     {1000, 3000},
+     2000,
+     (1000 + QUIT_AT - RESUMED) / 16,
+     false},
+    {"lost while the key that resumed is still held", {1000, 3000}, RESUMED - 10, 1000 / 16, true},
+    // As in the black second before play: the first frame pauses.
+    {"lost just before the game", {}, 0, 1, true},
 };
 
 TEST_F(PlayGameTest, LosingFocusPausesTheGameUntilThePlayersKey) {
@@ -361,11 +415,50 @@ TEST_F(PlayGameTest, LosingFocusPausesTheGameUntilThePlayersKey) {
         Level::stream = level.data();
         playWithKeys();
         EXPECT_NEAR(G_record.frames, c.frames, 8);
-        if (c.pauseTaps.empty() && c.blurAt) {
+        if (c.endsPaused) {
             EXPECT_EQ(last[100 * SCREEN_W + 60], COLOUR_BLACK) << "the pause box";
             EXPECT_EQ(last[120 * SCREEN_W + 62], COLOUR_WHITE) << "the pause box";
             EXPECT_TRUE(showsPicture(last.data(), pictureOf(drawPauseBox, INK), INK));
         }
+        wait_no_key_pressed(KEY_ESCAPE);
+    }
+}
+
+// The continue prompt waits for the player anyway: a focus loss while it is shown changes
+// nothing. Escape there ends the game at once, and Enter plays on without a pause. A late Escape
+// ends a game left standing paused.
+TEST_F(PlayGameTest, LosingFocusAtTheContinuePromptChangesNothing) {
+    constexpr uint32_t BLUR_AT = 24000;  // the prompt is shown
+    constexpr uint32_t ANSWER_AT = 25000;
+    constexpr uint32_t LATE_ESCAPE = 27000;
+    struct Case {
+        const char* what;
+        uint16_t answer;
+        int framesAfterAnswer;
+    };
+    const Case cases[] = {
+        {"Escape", KEY_ESCAPE, 0},
+        {"Enter", KEY_ENTER, (LATE_ESCAPE - ANSWER_AT) / 16},
+    };
+    level.enemy(160, 180, ENEMY_SOLID_PROP);
+    level.command(CODE_WAIT, {1000000});
+    level.endOfGame();
+    std::vector<uint16_t> last;
+    headlessSetFrameSink(keepLast, &last);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_record = PlayRecord();
+        keys.clear();
+        const uint32_t start = headlessNow();
+        keys.push_back({start + BLUR_AT, 0, false, EVENT_BLUR});
+        key(start + ANSWER_AT, start + ANSWER_AT + 300, c.answer);
+        key(start + LATE_ESCAPE, start + LATE_ESCAPE + 300, KEY_ESCAPE);
+        Level::stream = level.data();
+        playWithKeys();
+        ASSERT_EQ(G_record.continues, 1);
+        ASSERT_LT(G_record.framesAtContinue * 16, BLUR_AT) << "shown before the focus is lost";
+        EXPECT_NEAR(G_record.frames - G_record.framesAtContinue, c.framesAfterAnswer, 8);
+        EXPECT_FALSE(showsPicture(last.data(), pictureOf(drawPauseBox, INK), INK));
         wait_no_key_pressed(KEY_ESCAPE);
     }
 }

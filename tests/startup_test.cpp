@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,9 @@ std::vector<QuitCase> quitCases() {
     menu.tap("Return");
     Keys binding = menu;
     binding.tap("S").tap("S").tap("S").tap("Return").tap("J").tap("K");
+    Keys fourthHeld = binding;
+    fourthHeld.tap("L");
+    fourthHeld.text += std::to_string(fourthHeld.time) + " down Space\n";
     Keys play = menu;
     play.tap("Return");
     const uint32_t playAt = play.time - 60;
@@ -209,6 +214,8 @@ std::vector<QuitCase> quitCases() {
         {"the title", "", 500, false, PROMPTLY},
         {"the menu", menu.text, menu.time + 300, false, PROMPTLY},
         {"the key-binding screen", binding.text, binding.time + 300, false, PROMPTLY},
+        {"the fourth key to bind, still held", fourthHeld.text, fourthHeld.time + 300, false,
+         PROMPTLY},
         {"the black second", play.text, playAt + 500, true, PROMPTLY},
         {"the game", play.text, playAt + AFTER_PLAY + 500, true, PROMPTLY},
         {"the pause screen", paused.text, paused.time + 500, true, PAUSE_SCREEN_PROMPTLY},
@@ -234,6 +241,44 @@ TEST(StartUp, QuitRequestEndsTheProgramFromEveryScreen) {
             EXPECT_EQ(program.configBytes(), expected) << c.screen << ", settings " << withSettings;
             EXPECT_EQ(program.linesStartingWith("trace: ").empty(), !c.pastPlay) << c.screen;
         }
+    }
+}
+
+// A focus loss in the menus is no reason to pause the game Play starts; one in the black second
+// before it is: the game's first frame pauses, and the Escape meant for play ends it there.
+TEST(StartUp, FocusLostInTheBlackSecondPausesTheGameButNotOneLostInTheMenus) {
+    constexpr uint32_t ESCAPE_AFTER = AFTER_PLAY + 2000;
+    enum Loss { NONE, IN_THE_MENU, IN_THE_BLACK_SECOND };
+    struct Case {
+        const char* what;
+        Loss loss;
+        int framesPlayed;
+    };
+    const Case cases[] = {{"never lost", NONE, (ESCAPE_AFTER - 1000) / 16},
+                          {"lost in the menu", IN_THE_MENU, (ESCAPE_AFTER - 1000) / 16},
+                          {"lost in the black second", IN_THE_BLACK_SECOND, 1}};
+    const auto blur = [](uint32_t ms) { return std::to_string(ms) + " blur\n"; };
+    const auto frameOf = [](const std::string& line) {
+        return std::stoi(line.substr(strlen("trace: ")));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keys keys;
+        keys.tap("Return").wait(200);
+        if (c.loss == IN_THE_MENU) keys.text += blur(keys.time - 100);
+        keys.tap("Return");
+        const uint32_t playAt = keys.time - 60;
+        if (c.loss == IN_THE_BLACK_SECOND) keys.text += blur(playAt + 500);
+        keys.wait(ESCAPE_AFTER - 60).tap("Escape", 1000, QUIT_HOLD);
+        ProgramRun program("focus");
+        ASSERT_EQ(program.run(keys.text + std::to_string(keys.time) + " quit\n", "--trace"), 0)
+            << program.output;
+        const auto trace = program.linesStartingWith("trace: ");
+        const auto end = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+            return line.find(" game-end ") != std::string::npos;
+        });
+        ASSERT_NE(end, trace.end()) << program.output;
+        EXPECT_NEAR(frameOf(*end) - frameOf(trace.front()), c.framesPlayed, 8);
     }
 }
 
