@@ -14,10 +14,17 @@ set(VELMORA_APP_ID org.velmora.Velmora)
 
 # The launcher finds the program and the sounds from its own place, so any prefix works.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/launcher.sh.in ${CMAKE_BINARY_DIR}/launcher.sh @ONLY)
-# The metainfo and the manual page carry the version.
+# The metainfo carries the version.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/velmora.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VELMORA_APP_ID}.metainfo.xml @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/velmora.6.in ${CMAKE_BINARY_DIR}/velmora.6 @ONLY)
+# The manual page carries the version and names the installed files. `cmake --install --prefix`
+# may choose another prefix than the configured one, so the page takes its prefix when it is
+# installed; build/velmora.6 is the page for the configured prefix.
+set(VELMORA_PREFIX @CMAKE_INSTALL_PREFIX@)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/velmora.6.in ${CMAKE_BINARY_DIR}/velmora.6.in @ONLY)
+configure_file(${CMAKE_BINARY_DIR}/velmora.6.in ${CMAKE_BINARY_DIR}/velmora.6 @ONLY)
+install(CODE "configure_file(\"${CMAKE_BINARY_DIR}/velmora.6.in\"
+                             \"${CMAKE_BINARY_DIR}/installed/velmora.6\" @ONLY)")
 
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
 install(DIRECTORY ${VELMORA_SFX_DIR}/ DESTINATION ${VELMORA_DATA_DIR}/sfx)
@@ -27,7 +34,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/velmora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${VELMORA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/velmora.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/installed/velmora.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 foreach(size ${VELMORA_ICON_SIZES})
     install(FILES ${VELMORA_ICON_DIR}/${size}/velmora.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
