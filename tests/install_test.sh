@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what lands there, then starts the
-# installed launcher from an unrelated directory in a virtual X display: it must make the
-# player's directory, link the installed sounds into it and run the game there, so that the
+# Installs the build into a scratch prefix and checks what lands there, the manual page naming
+# that prefix, and that a command line the game answers without playing makes nothing. Then it
+# starts the installed launcher from an unrelated directory in a virtual X display: it must make
+# the player's directory, link the installed sounds into it and run the game there, so that the
 # settings file is written there and nowhere else.
 #
 # usage: install_test.sh CMAKE BUILD_DIR ICON_SIZE...
@@ -30,12 +31,49 @@ for line in "[Desktop Entry]" "Type=Application" "Exec=velmora" "Icon=velmora"; 
     grep -qxF "$line" "$DESKTOP" || fail "velmora.desktop lacks '$line'"
 done
 [ -f "$PREFIX/share/metainfo/org.velmora.Velmora.metainfo.xml" ] || fail "no metainfo"
-[ -f "$PREFIX/share/man/man6/velmora.6" ] || fail "no manual page man6/velmora.6"
-# The launcher hands the game its command line.
-answer=$(HOME="$SCRATCH/asked" "$PREFIX/games/velmora" --version) || fail "velmora --version failed"
-[ "$answer" = "$("$GAME_DIR/velmora" --version)" ] || fail "the launcher answered '$answer' to --version"
+MANUAL="$PREFIX/share/man/man6/velmora.6"
+[ -f "$MANUAL" ] || fail "no manual page man6/velmora.6"
+# The manual page names the files where they were installed, not where the build expected them.
+for path in "$SFX_DIR/" "$GAME_DIR/velmora"; do
+    grep -qxF ".I $path" "$MANUAL" || fail "the manual page does not name $path"
+done
 
 mkdir "$SCRATCH/elsewhere"
+# A command line the game answers without playing is the game's to answer, word for word, and
+# makes no player's directory.
+ANSWERED="$SCRATCH/answered"
+# answer_of PROGRAM OPTIONS...: what it says when started from elsewhere/ without a display, its
+# output and errors, then its status.
+answer_of() {
+    local status=0
+    (cd "$SCRATCH/elsewhere" && DISPLAY='' HOME="$ANSWERED" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err") ||
+        status=$?
+    cat "$SCRATCH/out" "$SCRATCH/err"
+    echo "status $status"
+}
+# STATUS OPTIONS: the status the game answers them with.
+while read -r expected options; do
+    game=$(answer_of "$GAME_DIR/velmora" $options)
+    [[ "$game" == *"status $expected" ]] || fail "the game answered velmora $options with: $game"
+    launcher=$(answer_of "$PREFIX/games/velmora" $options)
+    [ "$launcher" = "$game" ] ||
+        fail "the launcher answered velmora $options with:"$'\n'"$launcher"$'\n'"not as the game:"$'\n'"$game"
+    [ ! -e "$ANSWERED" ] || fail "velmora $options made $(find "$ANSWERED")"
+done <<'CASES'
+0 --version
+0 --help
+0 --scale 3 --record game.vrp --help
+2 --bogus
+2 stray
+2 --scale 9
+2 --scale=
+2 --record
+2 --replay=
+2 --fullscreen --scale 2
+2 --record a.vrp --replay b.vrp
+2 --help=yes
+CASES
+
 # A replay named on the command line is the caller's file, not one in the player's directory.
 for option in "--replay absent.rep" "--replay=absent.rep"; do
     status=0
