@@ -236,6 +236,52 @@ TEST(Replay, TwoGamesInOneSessionPlayBackToMatch) {
     EXPECT_NE(lastLine(program.output).find(" match"), std::string::npos) << program.output;
 }
 
+// However a run ends before its program does, `record` ends as `run` does, with its line and
+// status, and its replay is whole and plays to match: the program quits as on the window's close,
+// and the quit is in the replay.
+TEST(Replay, HoweverARecordedRunEndsItsReplayPlaysToMatchTable) {
+    ProgramRun program("replay-endings");
+    program.realSecondsLimit = 120;  // a run that never ends fails instead of hanging the suite
+    constexpr uint32_t FLY_GAP = 600;
+    constexpr uint32_t FLY_HOLD = 400;
+    Keys playing;
+    playing.tap("Return").tap("Return", AFTER_PLAY).tap("A", FLY_GAP, FLY_HOLD);
+    const uint32_t lastEvent = playing.time - FLY_GAP + FLY_HOLD;
+    Keys leaving = playing;
+    leaving.wait(2000).tap("Escape");  // leaves the game; released before the title looks
+    struct Ending {
+        const char* name;
+        std::string keys;
+        std::string arguments;
+        int status;
+        std::string says;  // the start of a line both print
+    };
+    const std::string idle = program.scratch + "/idle.txt";
+    const Ending endings[] = {
+        {"the first game over", leaving.text, "--exit-after-game --trace", 0, "trace: "},
+        {"the limit of --max-ms", playing.text, "--max-ms 20000", 2, "run stopped at 200"},
+        {"an hour after the script", playing.text, "", 2,
+         idle + " ended at " + std::to_string(lastEvent) +
+             " ms; an hour later the program still runs"},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::ofstream(idle) << ending.keys;
+        const std::string path = program.scratch + "/ending.vrp";
+        const std::string options = " " + ending.arguments;
+        EXPECT_EQ(program.runDev("run '" + idle + "'" + options), ending.status) << program.output;
+        const size_t ran = program.linesStartingWith(ending.says).size();
+        EXPECT_GE(ran, 1u) << program.output;
+        EXPECT_EQ(program.runDev("record '" + idle + "' '" + path + "'" + options), ending.status)
+            << program.output;
+        EXPECT_EQ(program.linesStartingWith(ending.says).size(), ran) << program.output;
+        EXPECT_EQ(replay(program, path), 0) << program.output;
+        EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).rfind(' ')), " match")
+            << program.output;
+        fs::remove(fs::path(program.directory) / "Velmora.cfg");
+    }
+}
+
 // A replay changed after it was recorded parts from the game where the change comes in. A
 // changed key: firing plays a sound, so the very frame the fire key reaches can no longer be
 // the recorded one. A frame recorded otherwise: the checkpoint that holds it, or the footer for
