@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/recorder.h"
 #include "platform/replay_reader.h"
 #include "platform/replay_writer.h"
 #include "shell/config.h"
@@ -148,13 +152,13 @@ std::vector<std::string> hashLines(const ProgramRun& program) {
 // Records the script with `velmora-dev record` into the scratch directory; the settings file
 // the game wrote is removed, so that a replay's own writing would show.
 std::string record(ProgramRun& program, const std::string& script, const std::string& name,
-                   const std::string& arguments = "") {
+                   const std::string& arguments = "", int status = 0) {
     const std::string scriptPath = program.scratch + "/" + name + ".txt";
     const std::string path = program.scratch + "/" + name + ".vrp";
     std::ofstream(scriptPath) << script;
     EXPECT_EQ(program.runDev("record '" + scriptPath + "' '" + path + "' --max-ms " +
                              std::to_string(FOREVER_MS) + " " + arguments),
-              0)
+              status)
         << program.output;
     fs::remove(fs::path(program.directory) / "Velmora.cfg");
     return path;
@@ -563,7 +567,8 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndStatus2Table) {
 }
 
 // A recording whose disk fills keeps what it wrote before: a replay cut short, which plays
-// the very frames of the start of the run and says it is incomplete.
+// the very frames of the start of the run and says it is incomplete; the recording says it
+// stopped early and ends with status 2.
 TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     ProgramRun program("replay-disk-full");
     const std::string script = gameScript();
@@ -571,7 +576,7 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     const std::vector<std::string> ran = hashLines(program);
     constexpr long FULL_AT = 6000;
     program.fileSizeLimit = FULL_AT;
-    const std::string path = record(program, script, "full");
+    const std::string path = record(program, script, "full", "", 2);
     program.fileSizeLimit = -1;
     EXPECT_EQ(program.linesStartingWith("The recording in " + path + " stopped early: ").size(), 1u)
         << program.output;
@@ -586,8 +591,81 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
               " incomplete: " + path + " is cut short in the body");
 }
 
+// The recorder on the headless backend, into a replay that may hold only a little more than
+// what a session's ending takes; the pumps of a game that reads the keyboard and the clock.
+class LargestRecording : public ::testing::Test {
+protected:
+    ProgramRun program{"replay-largest"};
+    std::string path = program.scratch + "/largest.vrp";
+    ReplayFile file;
+    static constexpr size_t ROOM = 4096;
+
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(openReplayFile(&file, path.c_str(), &why)) << why;
+        file.maxBytes = REPLAY_ENDING_BYTES + ROOM;
+        ReplayHeader header;
+        const uint8_t defaults[REPLAY_SETTINGS_SIZE] = {12, 18, 19, 16, 1, 0, 1};
+        memcpy(header.settings, defaults, sizeof defaults);
+        header.contentId = replayContentId(header.settings);
+        ASSERT_TRUE(startReplayFile(&file, header));
+        selectBackend(BACKEND_HEADLESS);
+        headlessReset();
+        startRecording(BACKEND_HEADLESS, &file);
+        testing::internal::CaptureStdout();
+        capturing = true;
+    }
+    void TearDown() override {
+        if (capturing) said();
+        headlessReset();
+    }
+    // Pumps until the game is asked to quit; false if it never is.
+    bool playUntilQuit() {
+        for (size_t pass = 0; pass < file.maxBytes; ++pass) {
+            backend().ticks();
+            if (backend().pump() & REQUEST_QUIT) return true;
+        }
+        return false;
+    }
+    std::string said() {
+        capturing = false;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool capturing = false;
+};
+
+// At its largest size the replay asks the game to quit, once with a line, and a game that does
+// ends a replay that is whole and within what the reader takes.
+TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
+    ASSERT_TRUE(playUntilQuit());
+    EXPECT_TRUE(backend().pump() & REQUEST_QUIT);
+    EXPECT_TRUE(finishRecording());
+    EXPECT_EQ(said(), "The recording in " + path + " has reached the largest size of a replay (" +
+                          std::to_string(file.maxBytes) + " bytes): the game ends here\n");
+    EXPECT_LE(fs::file_size(path), file.maxBytes);
+    EXPECT_GT(fs::file_size(path), ROOM);
+    const Recording recording = takeApart(path);
+    EXPECT_TRUE(recording.info.complete);
+    EXPECT_EQ(recording.records.back().value, uint32_t(REQUEST_QUIT));
+}
+
+// A game that plays on regardless is cut off before the file outgrows the reader's limit: a
+// replay cut short, which the reader takes as such.
+TEST_F(LargestRecording, AGameThatPlaysOnIsCutOffWithinTheLimit) {
+    ASSERT_TRUE(playUntilQuit());
+    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) backend().pump();
+    EXPECT_FALSE(finishRecording());
+    EXPECT_EQ(file.error, EFBIG);
+    EXPECT_LE(fs::file_size(path), file.maxBytes - REPLAY_FOOTER_BYTES);
+    const Recording recording = takeApart(path);
+    EXPECT_FALSE(recording.info.complete);
+}
+
 // A recording that cannot be written is refused before the game starts: no window, no
-// settings file. A pipe that nobody reads is refused rather than waited for.
+// settings file. A pipe that nobody reads is refused rather than waited for, and a file that is
+// not a replay, the settings file of another game say, is left as it is.
 TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
     ProgramRun program("replay-unwritable");
     struct Case {
@@ -595,11 +673,15 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
     };
     const std::string pipe = program.scratch + "/nobody_reads";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string notes = program.scratch + "/notes.cfg";
+    const std::vector<uint8_t> noted = text("not a replay\n");
+    writeFile(notes, noted);
     for (const Case& c : {Case{program.scratch + "/no/such/dir.vrp",
                                "cannot be written: No such file or directory"},
                           Case{program.scratch, "cannot be written: Is a directory"},
                           Case{pipe, "cannot be written: No such device or address"},
-                          Case{"/dev/full", "cannot be written: No space left on device"}}) {
+                          Case{"/dev/full", "cannot be written: No space left on device"},
+                          Case{notes, "is not a replay: it is left as it is"}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
                                   "--record '" + c.path + "'"),
@@ -607,6 +689,65 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
         EXPECT_EQ(program.output, "velmora: " + c.path + " " + c.says + "\n");
         EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
     }
+    EXPECT_EQ(readFile(notes), noted);
+}
+
+// `record` over the player's settings file leaves it as it was.
+TEST(Replay, ARecordingNeverReplacesTheSettingsFile) {
+    ProgramRun program("replay-over-settings");
+    const std::vector<int> settings = {12, 18, 19, 16, 2, 1, 1};
+    program.writeConfig(settings);
+    std::ofstream(program.scratch + "/script.txt") << "100 quit\n";
+    EXPECT_EQ(program.runDev("record '" + program.scratch + "/script.txt' Velmora.cfg"), 2);
+    EXPECT_EQ(program.output, "velmora-dev: Velmora.cfg is not a replay: it is left as it is\n");
+    EXPECT_EQ(program.configBytes(), settings);
+    EXPECT_EQ(program.directoryEntries(), (std::vector<std::string>{"Velmora.cfg", "sfx"}));
+}
+
+// An old replay, even one cut short, is replaced, through a link it is reached by and with the
+// permissions it had, but only once the new recording has started: one that cannot start (its
+// header does not fit on the disk) leaves the old replay whole and nothing beside it.
+TEST(Replay, AnOldReplayIsReplacedOnlyOnceTheNewRecordingHasStarted) {
+    ProgramRun program("replay-over-replay");
+    Keys keys;
+    keys.tap("Return").tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "old");
+    const std::vector<uint8_t> old = readFile(path);
+    const std::string link = program.scratch + "/link.vrp";
+    fs::create_symlink(path, link);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string script = program.scratch + "/new.txt";
+    std::ofstream(script) << gameScript();
+    const std::string recordNew = "record '" + script + "' ";
+    const auto scratchEntries = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program.scratch))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = scratchEntries();
+
+    constexpr long HEADER_DOES_NOT_FIT = 10;
+    program.fileSizeLimit = HEADER_DOES_NOT_FIT;
+    EXPECT_EQ(program.runDev(recordNew + "'" + link + "'"), 2);
+    program.fileSizeLimit = -1;
+    EXPECT_EQ(program.output, "velmora-dev: " + link + " cannot be written: File too large\n");
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(scratchEntries(), before);
+
+    EXPECT_EQ(program.runDev(recordNew + "'" + link + "'"), 0) << program.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readFile(path), old);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(scratchEntries(), before);
+    EXPECT_EQ(replay(program, path), 0) << program.output;
+
+    const std::string cut = program.scratch + "/cut.vrp";
+    writeFile(cut, std::vector<uint8_t>(old.begin(), old.begin() + REPLAY_MAGIC_SIZE - 1));
+    EXPECT_EQ(program.runDev(recordNew + "'" + cut + "'"), 0) << program.output;
+    EXPECT_EQ(replay(program, cut), 0) << program.output;
 }
 
 }  // namespace
