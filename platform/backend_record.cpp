@@ -1,5 +1,6 @@
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/frame_hash.h"
@@ -15,6 +16,7 @@ struct Recorder {
     uint32_t lastTicks = 0;
     uint32_t frames = 0;
     uint16_t lastFrame[SCREEN_PIXELS] = {};
+    bool full = false;
     ChannelHook channelHook = nullptr;
     MusicHook musicHook = nullptr;
 };
@@ -82,11 +84,24 @@ void recordPresent(const uint16_t* frame) {
     deliverFinished();
 }
 
+// A replay as large as the reader takes ends the session as closing the window would; the
+// request is written with the pump, so the replay ends the same way.
+uint32_t endWhenFull() {
+    if (!replayNearlyFull(*rec.file)) return 0;
+    if (!rec.full)
+        printf(
+            "The recording in %s has reached the largest size of a replay (%zu bytes): the game "
+            "ends here\n",
+            rec.file->path.c_str(), rec.file->maxBytes);
+    rec.full = true;
+    return REQUEST_QUIT;
+}
+
 // The keys are the state the pump left, so the game reads exactly what was written.
 uint32_t recordPump() {
     ReplayRecord record;
     record.kind = REPLAY_PUMP;
-    record.value = inner().pump() & REPLAY_REQUEST_BITS;
+    record.value = (inner().pump() & REPLAY_REQUEST_BITS) | endWhenFull();
     const uint8_t* now = inner().keyboard();
     for (int code = 0; code < KEY_COUNT; ++code) {
         const uint8_t held = now[code] ? 1 : 0;

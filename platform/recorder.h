@@ -6,8 +6,10 @@
 // backend and its mixer and writes each answer to the replay as it goes. The pumps, the clock,
 // the waits, the frames shown and every mixer call are written in the order the game makes
 // them; a channel or the music finishing reaches the game after the call during which the
-// recorder learnt of it, and is written there. The file is flushed at every pump.
-// The header must be written first; the file must stay open until finishRecording.
+// recorder learnt of it, and is written there. The file is flushed at every pump. Once the
+// replay is nearly as large as the reader takes, the recorder says so and every pump asks the
+// game to quit, so that the replay ends whole.
+// The file must have started (startReplayFile); the file must stay open until finishRecording.
 void startRecording(BackendId inner, ReplayFile* file);
 // Writes the footer and closes the file; false when anything could not be written.
 bool finishRecording();

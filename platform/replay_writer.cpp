@@ -1,14 +1,22 @@
 #include "platform/replay_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/regular_file.h"
 
 namespace {
+
+const char* const CANNOT_WRITE = "cannot be written";
+const char* const CANNOT_CHECK = "cannot be read to see that it is a replay";
+// mkstemp's pattern, after the old replay's name so that the new file lies beside it.
+const char* const NEW_FILE_PATTERN = ".XXXXXX";
+constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
 
 void putByte(ReplayBytes* out, uint8_t byte) {
     out->data[out->size++] = byte;
@@ -31,11 +39,77 @@ void putChanges(ReplayBytes* out, const ReplayRecord& record) {
     for (int i = 0; i < record.changeCount; ++i) putVarint(out, record.changes[i]);
 }
 
-void write(ReplayFile* replay, const ReplayBytes& bytes) {
+// A record that would leave no room for the footer fails as a full file does.
+void write(ReplayFile* replay, const ReplayBytes& bytes, size_t room) {
     if (replay->error) return;
+    if (replay->written + bytes.size > room) {
+        replay->error = EFBIG;
+        return;
+    }
     errno = 0;
     if (fwrite(bytes.data, 1, bytes.size, replay->file) != bytes.size)
         replay->error = streamError();
+    replay->written += bytes.size;
+}
+
+bool fail(std::string* why, const char* what, int error) {
+    *why = std::string(what) + ": " + strerror(error);
+    return false;
+}
+
+bool attach(ReplayFile* replay, int fd, std::string* why) {
+    replay->file = fdopen(fd, "wb");
+    if (replay->file) return true;
+    const int error = errno;
+    close(fd);
+    return fail(why, CANNOT_WRITE, error);
+}
+
+// A pipe nobody reads is refused instead of blocking the open; the writes then block as usual.
+bool openAsItIs(ReplayFile* replay, int flags, std::string* why) {
+    const int fd = open(replay->path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                        NEW_FILE_MODE);
+    if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        return fail(why, CANNOT_WRITE, error);
+    }
+    return attach(replay, fd, why);
+}
+
+// Read as the reader reads it: a file whose first bytes are a replay's name, or the start of it.
+bool holdsReplay(const char* path, std::string* why) {
+    const RegularFile opened = openRegularFile(path);
+    if (opened.fd < 0) return fail(why, CANNOT_CHECK, opened.error);
+    char start[REPLAY_MAGIC_SIZE];
+    const ssize_t got = read(opened.fd, start, sizeof start);
+    const int error = errno;
+    close(opened.fd);
+    if (got < 0) return fail(why, CANNOT_CHECK, error);
+    if (memcmp(start, REPLAY_MAGIC, size_t(got)) == 0) return true;
+    *why = "is not a replay: it is left as it is";
+    return false;
+}
+
+// The new file lies beside the old replay, which a link's target is, and keeps its permissions.
+bool openBeside(ReplayFile* replay, const struct stat& old, std::string* why) {
+    if (!holdsReplay(replay->path.c_str(), why)) return false;
+    if (access(replay->path.c_str(), W_OK) != 0) return fail(why, CANNOT_WRITE, errno);
+    char* target = realpath(replay->path.c_str(), nullptr);
+    if (!target) return fail(why, CANNOT_WRITE, errno);
+    replay->replaces = target;
+    free(target);
+    std::string fresh = replay->replaces + NEW_FILE_PATTERN;
+    const int fd = mkostemp(fresh.data(), O_CLOEXEC);
+    if (fd < 0) return fail(why, CANNOT_WRITE, errno);
+    replay->made = fresh;
+    if (fchmod(fd, old.st_mode & ACCESS_BITS) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(fresh.c_str());
+        return fail(why, CANNOT_WRITE, error);
+    }
+    return attach(replay, fd, why);
 }
 
 }  // namespace
@@ -80,36 +154,44 @@ void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
     }
 }
 
-// A pipe nobody reads is refused instead of blocking the open; the writes then block as usual.
 bool openReplayFile(ReplayFile* replay, const char* path, std::string* why) {
-    const int fd =
-        open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, NEW_FILE_MODE);
-    if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        *why = strerror(errno);
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    replay->file = fdopen(fd, "wb");
-    if (!replay->file) {
-        *why = strerror(errno);
-        close(fd);
-        return false;
-    }
+    *replay = ReplayFile();
     replay->path = path;
-    replay->error = 0;
+    struct stat status;
+    if (stat(path, &status) == 0)
+        return S_ISREG(status.st_mode) ? openBeside(replay, status, why)
+                                       : openAsItIs(replay, 0, why);
+    if (errno != ENOENT) return fail(why, CANNOT_WRITE, errno);
+    if (!openAsItIs(replay, O_CREAT | O_EXCL, why)) return false;
+    replay->made = path;
     return true;
 }
 
-void writeReplayHeader(ReplayFile* replay, const ReplayHeader& header) {
+bool startReplayFile(ReplayFile* replay, const ReplayHeader& header) {
     ReplayBytes bytes;
     encodeReplayHeader(header, &bytes);
-    write(replay, bytes);
+    write(replay, bytes, replay->maxBytes);
+    if (flushReplayFile(replay) && !replay->replaces.empty() &&
+        rename(replay->made.c_str(), replay->replaces.c_str()) != 0)
+        replay->error = errno;
+    if (replay->error) {
+        fclose(replay->file);
+        replay->file = nullptr;
+        if (!replay->made.empty()) unlink(replay->made.c_str());
+    }
+    replay->made.clear();
+    return !replay->error;
 }
 
 void writeReplayRecord(ReplayFile* replay, const ReplayRecord& record) {
     ReplayBytes bytes;
     encodeReplayRecord(record, &bytes);
-    write(replay, bytes);
+    const bool footer = record.kind == REPLAY_END;
+    write(replay, bytes, replay->maxBytes - (footer ? 0 : REPLAY_FOOTER_BYTES));
+}
+
+bool replayNearlyFull(const ReplayFile& replay) {
+    return replay.written + REPLAY_ENDING_BYTES > replay.maxBytes;
 }
 
 bool flushReplayFile(ReplayFile* replay) {

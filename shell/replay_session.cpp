@@ -83,8 +83,7 @@ void beginRecording() {
     ReplayHeader header;
     currentSettings(header.settings);
     header.contentId = replayContentId(header.settings);
-    writeReplayHeader(&G_session.file, header);
-    if (!flushReplayFile(&G_session.file)) {
+    if (!startReplayFile(&G_session.file, header)) {
         fprintf(stderr, "%s: %s cannot be written: %s\n", G_session.program,
                 G_session.file.path.c_str(), strerror(G_session.file.error));
         exit(EXIT_BAD_FILE);
@@ -153,12 +152,13 @@ int recordSession(const char* program, const char* path, BackendId display) {
     G_session.program = program;
     G_session.display = display;
     std::string why;
-    if (!openReplayFile(&G_session.file, path, &why))
-        return refuse(path, "cannot be written: " + why);
+    if (!openReplayFile(&G_session.file, path, &why)) return refuse(path, why);
     G_session.mode = SESSION_RECORD;
-    const int status = runProgram();
-    if (!finishRecording())
+    int status = runProgram();
+    if (!finishRecording()) {
         printf("The recording in %s stopped early: %s\n", path, strerror(G_session.file.error));
+        status = EXIT_BAD_FILE;
+    }
     G_session = Session();
     return status;
 }

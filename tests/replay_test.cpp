@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/mixer_headless.h"
+#include "platform/recorder.h"
 #include "platform/replay_reader.h"
 #include "platform/replay_writer.h"
 #include "platform/screen.h"
@@ -170,13 +172,13 @@ std::vector<std::string> hashLines(const ProgramRun& program) {
 // Records the script with `velmora-dev record` into the scratch directory; the settings file
 // the game wrote is removed, so that a replay's own writing would show.
 std::string record(ProgramRun& program, const std::string& script, const std::string& name,
-                   const std::string& arguments = "") {
+                   const std::string& arguments = "", int status = 0) {
     const std::string scriptPath = program.scratch + "/" + name + ".txt";
     const std::string path = program.scratch + "/" + name + ".vrp";
     std::ofstream(scriptPath) << script;
     EXPECT_EQ(program.runDev("record '" + scriptPath + "' '" + path + "' --max-ms " +
                              std::to_string(FOREVER_MS) + " " + arguments),
-              0)
+              status)
         << program.output;
     fs::remove(fs::path(program.directory) / "Velmora.cfg");
     return path;
@@ -252,6 +254,52 @@ TEST(Replay, TwoGamesInOneSessionPlayBackToMatch) {
         games += line.find(" game-start") != std::string::npos;
     EXPECT_EQ(games, 2) << program.output;
     EXPECT_NE(lastLine(program.output).find(" match"), std::string::npos) << program.output;
+}
+
+// However a run ends before its program does, `record` ends as `run` does, with its line and
+// status, and its replay is whole and plays to match: the program quits as on the window's close,
+// and the quit is in the replay.
+TEST(Replay, HoweverARecordedRunEndsItsReplayPlaysToMatchTable) {
+    ProgramRun program("replay-endings");
+    program.realSecondsLimit = 120;  // a run that never ends fails instead of hanging the suite
+    constexpr uint32_t FLY_GAP = 600;
+    constexpr uint32_t FLY_HOLD = 400;
+    Keys playing;
+    playing.tap("Return").tap("Return", AFTER_PLAY).tap("A", FLY_GAP, FLY_HOLD);
+    const uint32_t lastEvent = playing.time - FLY_GAP + FLY_HOLD;
+    Keys leaving = playing;
+    leaving.wait(2000).tap("Escape");  // leaves the game; released before the title looks
+    struct Ending {
+        const char* name;
+        std::string keys;
+        std::string arguments;
+        int status;
+        std::string says;  // the start of a line both print
+    };
+    const std::string idle = program.scratch + "/idle.txt";
+    const Ending endings[] = {
+        {"the first game over", leaving.text, "--exit-after-game --trace", 0, "trace: "},
+        {"the limit of --max-ms", playing.text, "--max-ms 20000", 2, "run stopped at 200"},
+        {"an hour after the script", playing.text, "", 2,
+         idle + " ended at " + std::to_string(lastEvent) +
+             " ms; an hour later the program still runs"},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::ofstream(idle) << ending.keys;
+        const std::string path = program.scratch + "/ending.vrp";
+        const std::string options = " " + ending.arguments;
+        EXPECT_EQ(program.runDev("run '" + idle + "'" + options), ending.status) << program.output;
+        const size_t ran = program.linesStartingWith(ending.says).size();
+        EXPECT_GE(ran, 1u) << program.output;
+        EXPECT_EQ(program.runDev("record '" + idle + "' '" + path + "'" + options), ending.status)
+            << program.output;
+        EXPECT_EQ(program.linesStartingWith(ending.says).size(), ran) << program.output;
+        EXPECT_EQ(replay(program, path), 0) << program.output;
+        EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).rfind(' ')), " match")
+            << program.output;
+        fs::remove(fs::path(program.directory) / "Velmora.cfg");
+    }
 }
 
 // A replay changed after it was recorded parts from the game where the change comes in. A
@@ -575,7 +623,8 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndStatus2Table) {
 }
 
 // A recording whose disk fills keeps what it wrote before: a replay cut short, which plays
-// the very frames of the start of the run and says it is incomplete.
+// the very frames of the start of the run and says it is incomplete; the recording says it
+// stopped early and ends with status 2.
 TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     ProgramRun program("replay-disk-full");
     const std::string script = gameScript();
@@ -583,7 +632,7 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     const std::vector<std::string> ran = hashLines(program);
     constexpr long FULL_AT = 6000;
     program.fileSizeLimit = FULL_AT;
-    const std::string path = record(program, script, "full");
+    const std::string path = record(program, script, "full", "", 2);
     program.fileSizeLimit = -1;
     EXPECT_EQ(program.linesStartingWith("The recording in " + path + " stopped early: ").size(), 1u)
         << program.output;
@@ -598,8 +647,81 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
               " incomplete: " + path + " is cut short in the body");
 }
 
+// The recorder on the headless backend, into a replay that may hold only a little more than
+// what a session's ending takes; the pumps of a game that reads the keyboard and the clock.
+class LargestRecording : public ::testing::Test {
+protected:
+    ProgramRun program{"replay-largest"};
+    std::string path = program.scratch + "/largest.vrp";
+    ReplayFile file;
+    static constexpr size_t ROOM = 4096;
+
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(openReplayFile(&file, path.c_str(), &why)) << why;
+        file.maxBytes = REPLAY_ENDING_BYTES + ROOM;
+        ReplayHeader header;
+        const uint8_t defaults[REPLAY_SETTINGS_SIZE] = {12, 18, 19, 16, 1, 0, 1};
+        memcpy(header.settings, defaults, sizeof defaults);
+        header.contentId = replayContentId(header.settings);
+        ASSERT_TRUE(startReplayFile(&file, header));
+        selectBackend(BACKEND_HEADLESS);
+        headlessReset();
+        startRecording(BACKEND_HEADLESS, &file);
+        testing::internal::CaptureStdout();
+        capturing = true;
+    }
+    void TearDown() override {
+        if (capturing) said();
+        headlessReset();
+    }
+    // Pumps until the game is asked to quit; false if it never is.
+    bool playUntilQuit() {
+        for (size_t pass = 0; pass < file.maxBytes; ++pass) {
+            backend().ticks();
+            if (backend().pump() & REQUEST_QUIT) return true;
+        }
+        return false;
+    }
+    std::string said() {
+        capturing = false;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool capturing = false;
+};
+
+// At its largest size the replay asks the game to quit, once with a line, and a game that does
+// ends a replay that is whole and within what the reader takes.
+TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
+    ASSERT_TRUE(playUntilQuit());
+    EXPECT_TRUE(backend().pump() & REQUEST_QUIT);
+    EXPECT_TRUE(finishRecording());
+    EXPECT_EQ(said(), "The recording in " + path + " has reached the largest size of a replay (" +
+                          std::to_string(file.maxBytes) + " bytes): the game ends here\n");
+    EXPECT_LE(fs::file_size(path), file.maxBytes);
+    EXPECT_GT(fs::file_size(path), ROOM);
+    const Recording recording = takeApart(path);
+    EXPECT_TRUE(recording.info.complete);
+    EXPECT_EQ(recording.records.back().value, uint32_t(REQUEST_QUIT));
+}
+
+// A game that plays on regardless is cut off before the file outgrows the reader's limit: a
+// replay cut short, which the reader takes as such.
+TEST_F(LargestRecording, AGameThatPlaysOnIsCutOffWithinTheLimit) {
+    ASSERT_TRUE(playUntilQuit());
+    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) backend().pump();
+    EXPECT_FALSE(finishRecording());
+    EXPECT_EQ(file.error, EFBIG);
+    EXPECT_LE(fs::file_size(path), file.maxBytes - REPLAY_FOOTER_BYTES);
+    const Recording recording = takeApart(path);
+    EXPECT_FALSE(recording.info.complete);
+}
+
 // A recording that cannot be written is refused before the game starts: no window, no
-// settings file. A pipe that nobody reads is refused rather than waited for.
+// settings file. A pipe that nobody reads is refused rather than waited for, and a file that is
+// not a replay, the settings file of another game say, is left as it is.
 TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
     ProgramRun program("replay-unwritable");
     struct Case {
@@ -607,11 +729,15 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
     };
     const std::string pipe = program.scratch + "/nobody_reads";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string notes = program.scratch + "/notes.cfg";
+    const std::vector<uint8_t> noted = text("not a replay\n");
+    writeFile(notes, noted);
     for (const Case& c : {Case{program.scratch + "/no/such/dir.vrp",
                                "cannot be written: No such file or directory"},
                           Case{program.scratch, "cannot be written: Is a directory"},
                           Case{pipe, "cannot be written: No such device or address"},
-                          Case{"/dev/full", "cannot be written: No space left on device"}}) {
+                          Case{"/dev/full", "cannot be written: No space left on device"},
+                          Case{notes, "is not a replay: it is left as it is"}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
                                   "--record '" + c.path + "'"),
@@ -619,6 +745,65 @@ TEST(Replay, ARecordingThatCannotBeWrittenIsRefusedAtOnce) {
         EXPECT_EQ(program.output, "velmora: " + c.path + " " + c.says + "\n");
         EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
     }
+    EXPECT_EQ(readFile(notes), noted);
+}
+
+// `record` over the player's settings file leaves it as it was.
+TEST(Replay, ARecordingNeverReplacesTheSettingsFile) {
+    ProgramRun program("replay-over-settings");
+    const std::vector<int> settings = {12, 18, 19, 16, 2, 1, 1};
+    program.writeConfig(settings);
+    std::ofstream(program.scratch + "/script.txt") << "100 quit\n";
+    EXPECT_EQ(program.runDev("record '" + program.scratch + "/script.txt' Velmora.cfg"), 2);
+    EXPECT_EQ(program.output, "velmora-dev: Velmora.cfg is not a replay: it is left as it is\n");
+    EXPECT_EQ(program.configBytes(), settings);
+    EXPECT_EQ(program.directoryEntries(), (std::vector<std::string>{"Velmora.cfg", "sfx"}));
+}
+
+// An old replay, even one cut short, is replaced, through a link it is reached by and with the
+// permissions it had, but only once the new recording has started: one that cannot start (its
+// header does not fit on the disk) leaves the old replay whole and nothing beside it.
+TEST(Replay, AnOldReplayIsReplacedOnlyOnceTheNewRecordingHasStarted) {
+    ProgramRun program("replay-over-replay");
+    Keys keys;
+    keys.tap("Return").tap("Escape", 60, QUIT_HOLD);
+    const std::string path = record(program, keys.text, "old");
+    const std::vector<uint8_t> old = readFile(path);
+    const std::string link = program.scratch + "/link.vrp";
+    fs::create_symlink(path, link);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string script = program.scratch + "/new.txt";
+    std::ofstream(script) << gameScript();
+    const std::string recordNew = "record '" + script + "' ";
+    const auto scratchEntries = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program.scratch))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = scratchEntries();
+
+    constexpr long HEADER_DOES_NOT_FIT = 10;
+    program.fileSizeLimit = HEADER_DOES_NOT_FIT;
+    EXPECT_EQ(program.runDev(recordNew + "'" + link + "'"), 2);
+    program.fileSizeLimit = -1;
+    EXPECT_EQ(program.output, "velmora-dev: " + link + " cannot be written: File too large\n");
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(scratchEntries(), before);
+
+    EXPECT_EQ(program.runDev(recordNew + "'" + link + "'"), 0) << program.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readFile(path), old);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(scratchEntries(), before);
+    EXPECT_EQ(replay(program, path), 0) << program.output;
+
+    const std::string cut = program.scratch + "/cut.vrp";
+    writeFile(cut, std::vector<uint8_t>(old.begin(), old.begin() + REPLAY_MAGIC_SIZE - 1));
+    EXPECT_EQ(program.runDev(recordNew + "'" + cut + "'"), 0) << program.output;
+    EXPECT_EQ(replay(program, cut), 0) << program.output;
 }
 
 // The largest resident size of any program this test has run so far, in KiB.

@@ -33,7 +33,9 @@ int recordCommand(int argc, char** argv) {
     std::vector<char*> run = {argv[0]};
     run.insert(run.end(), argv + 2, argv + argc);
     if (!startRun(int(run.size()), run.data())) return EXIT_USAGE;
-    return recordSession(PROGRAM, argv[1], BACKEND_HEADLESS);
+    endHeadlessRunsByQuitting();
+    const int status = recordSession(PROGRAM, argv[1], BACKEND_HEADLESS);
+    return status ? status : headlessRunStatus(status);
 }
 
 int replayCommand(int argc, char** argv) {

@@ -1,7 +1,6 @@
 #include "tools/dev/dev_run.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "shell/startup.h"
 #include "tools/dev/headless_run.h"
@@ -13,8 +12,7 @@ constexpr int EXIT_USAGE = 2;
 
 void onDeadline(uint32_t now) {
     printf("run stopped at %u ms\n", now);
-    fflush(stdout);
-    exit(EXIT_TIMED_OUT);
+    endHeadlessRun(EXIT_TIMED_OUT);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "bosses/boss_enemy.h"
 #include "level/drawing_candidates.h"
@@ -11,6 +10,7 @@
 #include "player/bullet_array.h"
 #include "shell/game_observer.h"
 #include "shell/services/game_state.h"
+#include "tools/dev/headless_run.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ void traceContinue() {
 
 void traceGameEnd(int score) {
     line("game-end %d", score);
-    if (!G_exitAfterGame) return;
-    fflush(stdout);
-    exit(0);
+    if (G_exitAfterGame) endHeadlessRun(0);
 }
 
 const GameObserver G_trace = {traceGameStart, traceFrameEnd, traceContinue, traceGameEnd};

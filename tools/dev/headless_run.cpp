@@ -35,6 +35,27 @@ struct RunOptions {
 RunOptions G_options;
 std::vector<KeyEvent> G_events;
 
+// A script that has ended leaves the program to itself: an hour after its last event, nothing
+// is coming that would end the run.
+constexpr uint32_t SCRIPT_ENDED_MS = 60 * 60 * 1000;
+
+// The deadline of a scripted run: the command's limit, or the hour after the script's end.
+struct RunDeadline {
+    const char* script = nullptr;
+    uint32_t scriptEnd = 0;
+    bool scriptEndFirst = false;
+    DeadlineHandler handler = nullptr;
+};
+RunDeadline G_deadline;
+
+// How a run ends before its program does: at once, or by the program's own quit.
+struct RunEnding {
+    bool byQuitting = false;
+    bool asked = false;
+    int status = 0;
+};
+RunEnding G_ending;
+
 bool parseShot(const char* text, Shot* shot) {
     const char* equals = strchr(text, '=');
     if (!equals || equals[1] == '\0') return false;
@@ -76,6 +97,24 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
     return true;
 }
 
+void onRunDeadline(uint32_t now) {
+    if (G_deadline.scriptEndFirst)
+        printf("%s ended at %u ms; an hour later the program still runs\n", G_deadline.script,
+               G_deadline.scriptEnd);
+    G_deadline.handler(now);
+}
+
+uint32_t deadlineOf(const char* script, uint32_t maxMs, DeadlineHandler onDeadline) {
+    G_deadline = RunDeadline();
+    G_deadline.script = script;
+    G_deadline.scriptEnd = G_events.empty() ? 0 : G_events.back().ms;
+    G_deadline.handler = onDeadline;
+    const uint64_t idle = uint64_t(G_deadline.scriptEnd) + SCRIPT_ENDED_MS;
+    const uint32_t scriptEnded = idle > UINT32_MAX ? UINT32_MAX : uint32_t(idle);
+    G_deadline.scriptEndFirst = !maxMs || scriptEnded < maxMs;
+    return G_deadline.scriptEndFirst ? scriptEnded : maxMs;
+}
+
 bool hashWanted(const RunOptions& options, uint32_t number) {
     if (options.hashEvery && number % options.hashEvery == 0) return true;
     for (uint32_t frame : options.hashAt)
@@ -89,6 +128,25 @@ void prepareHeadlessBackend(uint32_t maxMs, DeadlineHandler onDeadline) {
     selectBackend(BACKEND_HEADLESS);
     headlessReset();
     headlessSetDeadline(maxMs, onDeadline);
+    G_ending = RunEnding();
+}
+
+void endHeadlessRunsByQuitting() {
+    G_ending.byQuitting = true;
+}
+
+void endHeadlessRun(int status) {
+    fflush(stdout);
+    if (!G_ending.byQuitting) exit(status);
+    if (G_ending.asked) return;
+    G_ending.asked = true;
+    G_ending.status = status;
+    headlessSetDeadline(0, nullptr);
+    headlessRequest(REQUEST_QUIT);
+}
+
+int headlessRunStatus(int programStatus) {
+    return G_ending.asked ? G_ending.status : programStatus;
 }
 
 bool parseArgumentNumber(const char* text, uint32_t* out) {
@@ -152,7 +210,7 @@ bool prepareHeadlessRun(const char* script, uint32_t maxMs, DeadlineHandler onDe
         printf("%s\n", error.c_str());
         return false;
     }
-    prepareHeadlessBackend(maxMs, onDeadline);
+    prepareHeadlessBackend(deadlineOf(script, maxMs, onDeadline), onRunDeadline);
     headlessSetScript(G_events.data(), static_cast<int>(G_events.size()));
     return true;
 }
