@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -13,7 +14,10 @@ struct Recorder {
     BackendId inner = BACKEND_HEADLESS;
     ReplayFile* file = nullptr;
     uint8_t keys[KEY_COUNT] = {};
-    uint32_t lastTicks = 0;
+    uint32_t lastTicks = 0;     // the machine's clock at its last answer
+    uint32_t gameTicks = 0;     // the clock the game was last given
+    uint32_t sincePump = 0;     // how far the game's clock moved since the last pump
+    bool clockStarted = false;  // the first answer is where the clock starts, not a step
     uint32_t frames = 0;
     uint16_t lastFrame[SCREEN_PIXELS] = {};
     bool full = false;
@@ -101,6 +105,7 @@ uint32_t endWhenFull() {
 uint32_t recordPump() {
     ReplayRecord record;
     record.kind = REPLAY_PUMP;
+    rec.sincePump = 0;
     record.value = (inner().pump() & REPLAY_REQUEST_BITS) | endWhenFull();
     const uint8_t* now = inner().keyboard();
     for (int code = 0; code < KEY_COUNT; ++code) {
@@ -119,12 +124,19 @@ const uint8_t* recordKeyboard() {
     return rec.keys;
 }
 
+// A game stopped or suspended for longer than a replay's clock may move between two pumps is
+// given the most it may move, so that its replay still plays; the game loses only the wait.
 uint32_t recordTicks() {
     const uint32_t now = inner().ticks();
-    writeKind(REPLAY_TICKS, now - rec.lastTicks);
+    uint32_t step = now - rec.lastTicks;
+    if (rec.clockStarted) step = std::min(step, REPLAY_MAX_CLOCK_GAP_MS - rec.sincePump);
+    rec.clockStarted = true;
+    rec.sincePump += step;
     rec.lastTicks = now;
+    rec.gameTicks += step;
+    writeKind(REPLAY_TICKS, step);
     deliverFinished();
-    return now;
+    return rec.gameTicks;
 }
 
 void recordDelay(uint32_t ms) {

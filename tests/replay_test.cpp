@@ -719,6 +719,23 @@ TEST_F(LargestRecording, AGameThatPlaysOnIsCutOffWithinTheLimit) {
     EXPECT_FALSE(recording.info.complete);
 }
 
+// A game stopped for an hour (Ctrl-Z, a suspended machine) between two pumps is given no more
+// of it than a replay's clock may move, so that its replay plays rather than being refused.
+TEST_F(LargestRecording, AClockThatJumpsIsGivenAtMostAReplaysStep) {
+    file.maxBytes = REPLAY_MAX_BYTES;
+    const uint32_t started = backend().ticks();
+    backend().pump();
+    headlessClockTo(started + 3600 * 1000);
+    EXPECT_EQ(backend().ticks(), started + REPLAY_MAX_CLOCK_GAP_MS);
+    EXPECT_EQ(backend().ticks(), started + REPLAY_MAX_CLOCK_GAP_MS) << "the gap is between pumps";
+    backend().pump();
+    headlessClockTo(started + 3600 * 1000 + 16);
+    EXPECT_EQ(backend().ticks(), started + REPLAY_MAX_CLOCK_GAP_MS + 16);
+    EXPECT_TRUE(finishRecording());
+    said();
+    EXPECT_TRUE(takeApart(path).info.complete);
+}
+
 // A recording that cannot be written is refused before the game starts: no window, no
 // settings file. A pipe that nobody reads is refused rather than waited for, and a file that is
 // not a replay, the settings file of another game say, is left as it is.
