@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -40,4 +41,29 @@ RegularFile openRegularFile(const char* path) {
 
 int streamError() {
     return errno ? errno : EIO;
+}
+
+int findReplaced(const char* path, const struct stat& status, std::string* target, mode_t* mode) {
+    if (access(path, W_OK) != 0) return errno;
+    char* resolved = realpath(path, nullptr);
+    if (!resolved) return errno;
+    *target = resolved;
+    free(resolved);
+    *mode = status.st_mode & ACCESS_BITS;
+    return 0;
+}
+
+int makeFileBeside(const std::string& target, mode_t mode, std::string* made) {
+    std::string fresh = target + NEW_FILE_PATTERN;
+    const int fd = mkostemp(fresh.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fchmod(fd, mode) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(fresh.c_str());
+        errno = error;
+        return -1;
+    }
+    *made = fresh;
+    return fd;
 }

@@ -1,10 +1,20 @@
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <string>
 
 // The files the program reads and writes itself: the settings and the replays.
 
 // The permissions a new file asks for, before the umask.
 constexpr mode_t NEW_FILE_MODE = 0666;
+// The permissions a file keeps when a new one takes its place.
+constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
+// mkstemp's pattern, after the old file's name so that the new file lies beside it, and the
+// characters it puts in place of the X's.
+constexpr const char* NEW_FILE_PATTERN = ".XXXXXX";
+constexpr const char* NEW_FILE_LETTERS =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // A file opened for reading, or why it was not.
 struct RegularFile {
@@ -21,3 +31,12 @@ RegularFile openRegularFile(const char* path);
 
 // The errno of a stream's failure: a stream may fail without setting it.
 int streamError();
+
+// The file a new one is to replace, path with status being a regular file: the file a link leads
+// to, so that the link stays a link, and the permissions the new one keeps. A file the player
+// cannot write (made read-only on purpose) is not to be replaced. 0, or errno.
+int findReplaced(const char* path, const struct stat& status, std::string* target, mode_t* mode);
+
+// A new file beside target, with the permissions mode; its name in made. The descriptor, or -1
+// with errno, when nothing is left behind.
+int makeFileBeside(const std::string& target, mode_t mode, std::string* made);

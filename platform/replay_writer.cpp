@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/regular_file.h"
@@ -14,9 +13,6 @@ namespace {
 
 const char* const CANNOT_WRITE = "cannot be written";
 const char* const CANNOT_CHECK = "cannot be read to see that it is a replay";
-// mkstemp's pattern, after the old replay's name so that the new file lies beside it.
-const char* const NEW_FILE_PATTERN = ".XXXXXX";
-constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;
 
 void putByte(ReplayBytes* out, uint8_t byte) {
     out->data[out->size++] = byte;
@@ -94,21 +90,11 @@ bool holdsReplay(const char* path, std::string* why) {
 // The new file lies beside the old replay, which a link's target is, and keeps its permissions.
 bool openBeside(ReplayFile* replay, const struct stat& old, std::string* why) {
     if (!holdsReplay(replay->path.c_str(), why)) return false;
-    if (access(replay->path.c_str(), W_OK) != 0) return fail(why, CANNOT_WRITE, errno);
-    char* target = realpath(replay->path.c_str(), nullptr);
-    if (!target) return fail(why, CANNOT_WRITE, errno);
-    replay->replaces = target;
-    free(target);
-    std::string fresh = replay->replaces + NEW_FILE_PATTERN;
-    const int fd = mkostemp(fresh.data(), O_CLOEXEC);
+    mode_t mode = 0;
+    const int error = findReplaced(replay->path.c_str(), old, &replay->replaces, &mode);
+    if (error) return fail(why, CANNOT_WRITE, error);
+    const int fd = makeFileBeside(replay->replaces, mode, &replay->made);
     if (fd < 0) return fail(why, CANNOT_WRITE, errno);
-    replay->made = fresh;
-    if (fchmod(fd, old.st_mode & ACCESS_BITS) != 0) {
-        const int error = errno;
-        close(fd);
-        unlink(fresh.c_str());
-        return fail(why, CANNOT_WRITE, error);
-    }
     return attach(replay, fd, why);
 }
 

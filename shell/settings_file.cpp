@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -18,14 +17,8 @@
 namespace {
 
 const char* const NOT_REGULAR = "not a regular file";
-// mkstemp's pattern, after the file's own name so that the new file lies beside it.
-const char* const NEW_FILE_PATTERN = ".XXXXXX";
-// The characters mkstemp puts in place of the X's.
-const char* const NEW_FILE_LETTERS =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // A save takes well under a second; a new file left unchanged this long is no save's any more.
 constexpr time_t STALE_SECONDS = 60;
-constexpr mode_t ACCESS_BITS = S_IRWXU | S_IRWXG | S_IRWXO;  // the permissions the new file keeps
 
 // A file missing or out of reach gives the defaults without a word.
 FILE* openForReading() {
@@ -51,8 +44,7 @@ mode_t creationMode() {
     return NEW_FILE_MODE & ~mask;
 }
 
-// A link is followed, so that it stays a link to the new file. A file the player cannot write
-// (made read-only on purpose) is left as it is. Returns why not, or nullptr.
+// Returns why the settings cannot be saved, or nullptr.
 const char* findTarget(Target* target) {
     struct stat status;
     if (stat(string_Velmora_config, &status) != 0) {
@@ -63,26 +55,20 @@ const char* findTarget(Target* target) {
         return nullptr;
     }
     if (!S_ISREG(status.st_mode)) return NOT_REGULAR;
-    if (access(string_Velmora_config, W_OK) != 0) return strerror(errno);
-    char* resolved = realpath(string_Velmora_config, nullptr);
-    if (!resolved) return strerror(errno);
-    *target = Target{resolved, static_cast<mode_t>(status.st_mode & ACCESS_BITS), true};
-    free(resolved);
-    return nullptr;
+    target->exists = true;
+    const int error = findReplaced(string_Velmora_config, status, &target->path, &target->mode);
+    return error ? strerror(error) : nullptr;
 }
 
-// The file ends where the bytes do, a new file takes the permissions asked (mode), and the bytes
-// are on the disk before they count as saved.
-int settle(int fd, const mode_t* mode) {
+// The file ends where the bytes do, and the bytes are on the disk before they count as saved.
+int settle(int fd) {
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ftruncate(fd, end) != 0) return errno;
-    if (mode && fchmod(fd, *mode) != 0) return errno;
     return fsync(fd) != 0 ? errno : 0;
 }
 
-// Every write is checked at the flush. mode is nullptr for the old file written over, which
-// keeps its own.
-const char* fill(int fd, const mode_t* mode) {
+// Every write is checked at the flush.
+const char* fill(int fd) {
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         int error = errno;
@@ -93,7 +79,7 @@ const char* fill(int fd, const mode_t* mode) {
     writeToConfig(file);
     int error = 0;
     if (fflush(file) != 0 || ferror(file)) error = streamError();
-    if (!error) error = settle(fd, mode);
+    if (!error) error = settle(fd);
     if (fclose(file) != 0 && !error) error = streamError();
     return error ? strerror(error) : nullptr;
 }
@@ -108,15 +94,15 @@ const char* overwrite(const Target& target) {
         close(fd);
         return NOT_REGULAR;
     }
-    return fill(fd, nullptr);
+    return fill(fd);
 }
 
 // The new file is removed whatever stops it from becoming the settings.
 const char* replace(const Target& target) {
-    std::string fresh = target.path + NEW_FILE_PATTERN;
-    int fd = mkostemp(fresh.data(), O_CLOEXEC);
+    std::string fresh;
+    const int fd = makeFileBeside(target.path, target.mode, &fresh);
     if (fd < 0) return target.exists ? overwrite(target) : strerror(errno);
-    const char* why = fill(fd, &target.mode);
+    const char* why = fill(fd);
     if (!why && rename(fresh.c_str(), target.path.c_str()) != 0) why = strerror(errno);
     if (why) unlink(fresh.c_str());
     return why;
