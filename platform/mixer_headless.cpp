@@ -314,6 +314,13 @@ const MixerBackend G_headlessMixer = {headlessOpen,
 void headlessMixerReset() {
     state = MixerState();
     headlessSetClockListener(nullptr);
+    G_mixers[WINDOW_BACKEND] = WINDOW_MIXER;
+}
+
+// A failing open stood for the missing device, which this mixer does without.
+void useSilentMixer() {
+    state.failOpen = false;
+    G_mixers[WINDOW_BACKEND] = &G_headlessMixer;
 }
 
 void headlessMixerFailOpen(bool fail) {
