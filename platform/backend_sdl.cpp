@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/controller_sdl.h"
+#include "platform/headless.h"
 #include "platform/screen.h"
 #include "platform/window_icon.h"
 
@@ -104,7 +105,8 @@ bool sdlOpen() {
     // Whatever the environment says, SIGINT and SIGTERM must reach the game as quit events.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     catchHangup();
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+    // Audio is the mixer's to start: a machine without it still opens the window.
+    SDL_Init(SDL_INIT_VIDEO);
     if (!onADisplay() || !createWindow()) return false;
     limitScaleToTextures();
     setWindowIcon();
@@ -162,9 +164,18 @@ uint32_t requestOf(const SDL_Event& event) {
     return 0;
 }
 
+// Without an audio device the silent mixer ends its sounds on the headless clock, which is kept
+// on the window's.
+uint32_t now() {
+    const uint32_t ms = SDL_GetTicks();
+    headlessClockTo(ms);
+    return ms;
+}
+
 // Every event is taken off the queue, so that it never fills and drops a late quit; the
 // keyboard state is kept by SDL itself as it pumps.
 uint32_t sdlPump() {
+    now();
     SDL_PumpEvents();
     uint32_t requests = 0;
     SDL_Event event;
@@ -183,10 +194,11 @@ const uint8_t* sdlKeyboard() {
     return keyboardWithPads(SDL_GetKeyboardState(nullptr), pads, count);
 }
 uint32_t sdlTicks() {
-    return SDL_GetTicks();
+    return now();
 }
 void sdlDelay(uint32_t ms) {
     SDL_Delay(ms);
+    now();
 }
 const char* sdlError() {
     return SDL_GetError();

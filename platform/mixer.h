@@ -46,13 +46,21 @@ extern const MixerBackend G_replayMixer;
 #ifdef __EMSCRIPTEN__
 constexpr const MixerBackend* SDL_WINDOW_MIXER = nullptr;
 constexpr const MixerBackend* WEB_WINDOW_MIXER = &G_headlessMixer;
+constexpr const MixerBackend* WINDOW_MIXER = WEB_WINDOW_MIXER;
 #else
 constexpr const MixerBackend* SDL_WINDOW_MIXER = &G_sdlMixer;
 constexpr const MixerBackend* WEB_WINDOW_MIXER = nullptr;
+constexpr const MixerBackend* WINDOW_MIXER = SDL_WINDOW_MIXER;
 #endif
-inline const MixerBackend* const G_mixers[BACKEND_COUNT] = {
+// The window's entry changes once, when the machine has no audio device (useSilentMixer).
+inline const MixerBackend* G_mixers[BACKEND_COUNT] = {
     SDL_WINDOW_MIXER, &G_headlessMixer, &G_recordMixer, &G_replayMixer, WEB_WINDOW_MIXER};
 
 inline const MixerBackend& mixer() {
     return *G_mixers[G_backendId];
 }
+
+// Where no audio device opens, the game plays on the silent mixer, which needs none and still
+// times every sound; in the window it follows the window's clock. The recorder, in front of the
+// window's mixer, records its answers.
+void useSilentMixer();

@@ -151,10 +151,10 @@ int headlessAllocateChannels(int count) {
 }
 
 // The same check as the SDL mixer's, so this one refuses exactly what that one refuses.
-bool readLength(const char* path, uint32_t* ms) {
+bool readLength(const char* path, WavUse use, uint32_t* ms) {
     if (!requireOpen()) return false;
     WavFormat format;
-    const char* refusal = checkWavFile(path, &format);
+    const char* refusal = checkWavFile(path, use, &format);
     if (refusal) setError("%s", refusal);
     *ms = format.lengthMs;
     return !refusal;
@@ -162,12 +162,12 @@ bool readLength(const char* path, uint32_t* ms) {
 
 SoundChunk* headlessLoadChunk(const char* path) {
     uint32_t ms = 0;
-    return readLength(path, &ms) ? new SoundChunk{ms} : nullptr;
+    return readLength(path, WAV_SOUND, &ms) ? new SoundChunk{ms} : nullptr;
 }
 
 SoundMusic* headlessLoadMusic(const char* path) {
     uint32_t ms = 0;
-    return readLength(path, &ms) ? new SoundMusic{ms} : nullptr;
+    return readLength(path, WAV_MUSIC, &ms) ? new SoundMusic{ms} : nullptr;
 }
 
 // As SDL_mixer does, freeing what plays stops it without telling the hooks.
@@ -314,6 +314,13 @@ const MixerBackend G_headlessMixer = {headlessOpen,
 void headlessMixerReset() {
     state = MixerState();
     headlessSetClockListener(nullptr);
+    G_mixers[WINDOW_BACKEND] = WINDOW_MIXER;
+}
+
+// A failing open stood for the missing device, which this mixer does without.
+void useSilentMixer() {
+    state.failOpen = false;
+    G_mixers[WINDOW_BACKEND] = &G_headlessMixer;
 }
 
 void headlessMixerFailOpen(bool fail) {

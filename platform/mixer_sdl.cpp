@@ -21,21 +21,29 @@ bool sdlIsOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
-// SDL_mixer sees only the files our reader passes; the error says why it refused the others.
-bool playable(const char* path) {
+// SDL_mixer sees only the files our reader passes, and only through the stream that passed,
+// so a file swapped in since is never read; the error says why it refused the others.
+SDL_RWops* checkedStream(const char* path, WavUse use) {
     WavFormat format;
-    const char* refusal = checkWavFile(path, &format);
-    if (refusal) Mix_SetError("%s", refusal);
-    return !refusal;
+    const char* refusal = nullptr;
+    FILE* file = openCheckedWav(path, use, &format, &refusal);
+    if (!file) {
+        Mix_SetError("%s", refusal);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) fclose(file);
+    return stream;
 }
 
+// The loaders close the stream, whether they load it or not.
 SoundChunk* sdlLoadChunk(const char* path) {
-    return playable(path)
-               ? reinterpret_cast<SoundChunk*>(Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1))
-               : nullptr;
+    SDL_RWops* stream = checkedStream(path, WAV_SOUND);
+    return stream ? reinterpret_cast<SoundChunk*>(Mix_LoadWAV_RW(stream, 1)) : nullptr;
 }
 SoundMusic* sdlLoadMusic(const char* path) {
-    return playable(path) ? reinterpret_cast<SoundMusic*>(Mix_LoadMUS(path)) : nullptr;
+    SDL_RWops* stream = checkedStream(path, WAV_MUSIC);
+    return stream ? reinterpret_cast<SoundMusic*>(Mix_LoadMUSType_RW(stream, MUS_WAV, 1)) : nullptr;
 }
 
 void sdlFreeChunk(SoundChunk* chunk) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The files the program reads and writes itself: the settings and the replays.
+// The files the program reads and writes itself: the settings, the replays and the sounds.
 
 // The permissions a new file asks for, before the umask.
 constexpr mode_t NEW_FILE_MODE = 0666;

@@ -1,8 +1,14 @@
 #include "platform/wav_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
-const char WAV_UNREADABLE[] = "cannot open";
+#include "platform/regular_file.h"
+
+const char WAV_MISSING[] = "missing";
 
 namespace {
 
@@ -82,6 +88,7 @@ const char* readData(FILE* file, uint32_t size, Scan* scan) {
     WavFormat& format = *scan->format;
     uint64_t frames = bytes / format.blockAlign;
     format.lengthMs = static_cast<uint32_t>((frames * 1000 + format.rate - 1) / format.rate);
+    format.dataSize = size;
     scan->haveData = true;
     scan->atEnd = int64_t{size} + (size & 1) >= present;
     return nullptr;
@@ -104,6 +111,35 @@ const char* readChunk(FILE* file, const uint8_t* chunk, Scan* scan) {
     return skipChunk(file, size) ? nullptr : PAST_END;
 }
 
+// What stands at the path instead, as it stats now.
+struct NotRegular {
+    mode_t type;
+    const char* refusal;
+};
+const NotRegular NOT_REGULAR[] = {
+    {S_IFDIR, "a directory, not a regular file"}, {S_IFIFO, "a FIFO, not a regular file"},
+    {S_IFSOCK, "a socket, not a regular file"},   {S_IFCHR, "a device, not a regular file"},
+    {S_IFBLK, "a device, not a regular file"},
+};
+
+const char* notRegular(const char* path) {
+    struct stat status;
+    if (stat(path, &status) == 0) {
+        for (const NotRegular& kind : NOT_REGULAR) {
+            if ((status.st_mode & S_IFMT) == kind.type) return kind.refusal;
+        }
+    }
+    return "not a regular file";
+}
+
+// A missing directory on the way is a missing file too. The other errors keep their words.
+const char* unreadable(int error) {
+    if (error == ENOENT || error == ENOTDIR) return WAV_MISSING;
+    static char why[128];
+    snprintf(why, sizeof why, "cannot be read: %s", strerror(error));
+    return why;
+}
+
 }  // namespace
 
 const char* checkWav(FILE* file, WavFormat* format) {
@@ -121,10 +157,32 @@ const char* checkWav(FILE* file, WavFormat* format) {
     return scan.haveData ? nullptr : "no data chunk";
 }
 
-const char* checkWavFile(const char* path, WavFormat* format) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return WAV_UNREADABLE;
-    const char* refusal = checkWav(file, format);
+FILE* openCheckedWav(const char* path, WavUse use, WavFormat* format, const char** refusal) {
+    const RegularFile opened = openRegularFile(path);
+    if (opened.notRegular) {
+        *refusal = notRegular(path);
+        return nullptr;
+    }
+    if (opened.fd < 0) {
+        *refusal = unreadable(opened.error);
+        return nullptr;
+    }
+    FILE* file = fdopen(opened.fd, "rb");
+    if (!file) {
+        *refusal = unreadable(errno);
+        close(opened.fd);
+        return nullptr;
+    }
+    *refusal = checkWav(file, format);
+    if (!*refusal && use == WAV_MUSIC && format->dataSize == 0) *refusal = "no samples";
+    if (!*refusal && fseek(file, 0, SEEK_SET) == 0) return file;
+    if (!*refusal) *refusal = unreadable(errno);
     fclose(file);
+    return nullptr;
+}
+
+const char* checkWavFile(const char* path, WavUse use, WavFormat* format) {
+    const char* refusal = nullptr;
+    if (FILE* file = openCheckedWav(path, use, format, &refusal)) fclose(file);
     return refusal;
 }

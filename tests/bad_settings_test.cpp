@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "special_files.h"
 
 // Whole-program runs with a settings file that is short, full of noise, or cannot be used.
 // Every frame is hashed: a run whose frames equal those of a run with a well-formed file (or with
@@ -93,17 +92,6 @@ std::vector<std::string> notSaved(const std::string& why) {
 // ends here instead of hanging.
 constexpr unsigned REAL_SECONDS = 120;
 
-void bindSocket(const std::string& path) {
-    int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    EXPECT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(socketFd);
-}
-
 // What stands where the settings file should be, a link not followed.
 struct Unusable {
     const char* name;
@@ -124,19 +112,7 @@ const Unusable UNUSABLE[] = {
 };
 
 void make(const Unusable& c, const std::string& path) {
-    switch (c.type) {
-        case fs::file_type::directory:
-            fs::create_directory(path);
-            break;
-        case fs::file_type::fifo:
-            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-            break;
-        case fs::file_type::socket:
-            bindSocket(path);
-            break;
-        default:
-            fs::create_symlink(c.linkTo, path);
-    }
+    makeSpecialFile(c.type, path, c.linkTo);
 }
 
 bool kept(const Unusable& c, const std::string& path) {

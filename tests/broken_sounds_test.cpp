@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/mixer_headless.h"
 #include "program_run.h"
+#include "special_files.h"
 #include "tests/play_game_fixture.h"
 
 // Sound files that are missing, cut short, not sounds at all or with headers SDL_mixer cannot
@@ -23,6 +26,10 @@ constexpr size_t WAV_HEADER = 44;
 constexpr const char* ALARM = "boss_alert.wav";
 constexpr const char* EVERY_FILE = "*";
 constexpr const char* DONE = "done";
+constexpr const char* MISSING_LINE = "missing";
+// A start blocked on a file ends here instead of hanging the suite; long enough for a sanitizer
+// build.
+constexpr unsigned REAL_SECONDS = 120;
 
 std::string le(uint32_t value, int bytes) {
     std::string out;
@@ -67,14 +74,20 @@ const HeaderFault FAULTS[] = {
     {"data size past the end", 40, le(50000000, 4), DONE},
 };
 
+// SDL_mixer's music loader takes a data chunk that declares no samples for none at all.
+const HeaderFault NO_SAMPLES = {"data size 0", 40, le(0, 4), "refused: no samples"};
+
 struct SoundDamage {
     std::string what;
     const char* file;          // under sfx/; null: no sfx directory at all; EVERY_FILE: all of them
     size_t keep;               // bytes of the real file left, or MISSING
     const char* text;          // or the file holds this instead
-    const HeaderFault* fault;  // or its header is damaged so
+    const HeaderFault* fault;  // or its header is damaged so (and then cut to keep bytes)
     const char* outcome;       // how the damaged file's loading line ends
     bool alarmPlays;
+    // Or in its place stands something else than a regular file; links go to linkTo.
+    fs::file_type special = fs::file_type::none;
+    const char* linkTo = nullptr;
 };
 
 void PrintTo(const SoundDamage& d, std::ostream* out) {
@@ -82,8 +95,8 @@ void PrintTo(const SoundDamage& d, std::ostream* out) {
 }
 
 const SoundDamage DAMAGES[] = {
-    {"no sfx directory", nullptr, 0, nullptr, nullptr, DONE, false},
-    {"alarm missing", ALARM, MISSING, nullptr, nullptr, DONE, false},
+    {"no sfx directory", nullptr, 0, nullptr, nullptr, MISSING_LINE, false},
+    {"alarm missing", ALARM, MISSING, nullptr, nullptr, MISSING_LINE, false},
     {"alarm empty", ALARM, 0, nullptr, nullptr, "refused: no RIFF/WAVE header", false},
     {"alarm cut in its header", ALARM, 30, nullptr, nullptr, "refused: chunk past end of file",
      false},
@@ -94,6 +107,23 @@ const SoundDamage DAMAGES[] = {
      "refused: no RIFF/WAVE header", true},
     {"chapter music cut in its header", "music/Ideal_main.wav", 20, nullptr, nullptr,
      "refused: chunk past end of file", true},
+    {"chapter music without samples", "music/Ideal_main.wav", WAV_HEADER, nullptr, &NO_SAMPLES,
+     NO_SAMPLES.outcome, true},
+};
+
+// Opening a FIFO with no writer waits for ever, and a device may act on the open: neither the
+// game's reader nor SDL_mixer opens what is not a regular file.
+const SoundDamage NOT_REGULAR[] = {
+    {"alarm a directory", ALARM, MISSING, nullptr, nullptr,
+     "refused: a directory, not a regular file", false, fs::file_type::directory},
+    {"alarm a FIFO", ALARM, MISSING, nullptr, nullptr, "refused: a FIFO, not a regular file", false,
+     fs::file_type::fifo},
+    {"alarm a socket", ALARM, MISSING, nullptr, nullptr, "refused: a socket, not a regular file",
+     false, fs::file_type::socket},
+    {"alarm a link to a device", ALARM, MISSING, nullptr, nullptr,
+     "refused: a device, not a regular file", false, fs::file_type::symlink, "/dev/zero"},
+    {"chapter music a FIFO", "music/Ideal_main.wav", MISSING, nullptr, nullptr,
+     "refused: a FIFO, not a regular file", true, fs::file_type::fifo},
 };
 
 std::vector<SoundDamage> withFault(const char* file, const char* where) {
@@ -120,6 +150,7 @@ std::vector<SoundDamage> zeroChannelsInEachFile() {
 
 std::vector<SoundDamage> allDamages() {
     std::vector<SoundDamage> damages(std::begin(DAMAGES), std::end(DAMAGES));
+    damages.insert(damages.end(), std::begin(NOT_REGULAR), std::end(NOT_REGULAR));
     std::vector<SoundDamage> inEveryFile = withFault(EVERY_FILE, "every file");
     damages.insert(damages.end(), inEveryFile.begin(), inEveryFile.end());
     return damages;
@@ -140,14 +171,14 @@ bool damaged(const fs::path& relative, const SoundDamage& damage) {
 }
 
 void damage(const fs::path& real, const fs::path& target, const SoundDamage& damage) {
-    if (damage.text) {
+    if (damage.special != fs::file_type::none) {
+        makeSpecialFile(damage.special, target.string(), damage.linkTo);
+    } else if (damage.text) {
         std::ofstream(target, std::ios::binary) << damage.text;
-    } else if (damage.fault) {
+    } else if (damage.fault || damage.keep != MISSING) {
         fs::copy_file(real, target);
-        patch(target, *damage.fault);
-    } else if (damage.keep != MISSING) {
-        fs::copy_file(real, target);
-        fs::resize_file(target, damage.keep);
+        if (damage.fault) patch(target, *damage.fault);
+        if (damage.keep != MISSING) fs::resize_file(target, damage.keep);
     }
 }
 
@@ -169,7 +200,8 @@ void laySounds(const fs::path& dir, const SoundDamage& damage) {
     }
 }
 
-// Every loading line, sounds and music, ends in "done" but those of the damaged files.
+// Every loading line, sounds and music, ends in "done" but those of the damaged files (all of
+// them without the sfx directory).
 void expectLoadingLines(const ProgramRun& program, const SoundDamage& damage) {
     auto sounds = program.linesStartingWith("Loading sound '");
     auto musics = program.linesStartingWith("Loading music '");
@@ -179,7 +211,7 @@ void expectLoadingLines(const ProgramRun& program, const SoundDamage& damage) {
     for (const std::string& line : sounds) {
         const size_t from = line.find('\'') + strlen("'sfx/");
         const std::string file = line.substr(from, line.find('\'', from) - from);
-        const bool hit = damage.file && damaged(file, damage);
+        const bool hit = !damage.file || damaged(file, damage);
         EXPECT_TRUE(line.ends_with(std::string("' ... ") + (hit ? damage.outcome : DONE))) << line;
     }
 }
@@ -188,6 +220,7 @@ class BrokenSounds : public testing::TestWithParam<SoundDamage> {};
 
 TEST_P(BrokenSounds, GameStartsAndPlays) {
     ProgramRun program("broken-sounds");
+    program.realSecondsLimit = REAL_SECONDS;
     fs::remove(fs::path(program.directory) / "sfx");
     laySounds(program.directory, GetParam());
     std::string keys =
@@ -244,6 +277,7 @@ TEST_P(BrokenSoundsAtTheBoss, WarningGivesWayToTheFight) {
 // opens its window, then says why it cannot and ends with status 1, not with a signal.
 TEST_P(BrokenSounds, RealMixerLoadsThemAll) {
     ProgramRun program("broken-sounds-real");
+    program.realSecondsLimit = REAL_SECONDS;
     fs::remove(fs::path(program.directory) / "sfx");
     laySounds(program.directory, GetParam());
     EXPECT_EQ(program.runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
@@ -253,6 +287,53 @@ TEST_P(BrokenSounds, RealMixerLoadsThemAll) {
     expectLoadingLines(program, GetParam());
     EXPECT_EQ(program.linesStartingWith("Couldn't initialise SDL2 : ").size(), 1u)
         << program.output;
+}
+
+std::vector<std::string> loadingLines(const ProgramRun& program) {
+    return program.linesStartingWith("Loading ");
+}
+
+// A replay plays no sound, yet says of each file what its recording said: done only when the
+// recording loaded it.
+TEST(BrokenSoundsReplayed, SayWhatTheRecordingSaid) {
+    const std::vector<SoundDamage> damages = allDamages();
+    for (const char* what :
+         {"alarm missing", "alarm empty", "chapter music without samples", "alarm a FIFO"}) {
+        SCOPED_TRACE(what);
+        const SoundDamage& damage = *std::find_if(
+            damages.begin(), damages.end(), [&](const SoundDamage& d) { return d.what == what; });
+        ProgramRun program("broken-sounds-replayed");
+        program.realSecondsLimit = REAL_SECONDS;
+        fs::remove(fs::path(program.directory) / "sfx");
+        laySounds(program.directory, damage);
+        const std::string script = program.scratch + "/script.txt";
+        const std::string replay = program.scratch + "/session.vrp";
+        std::ofstream(script) << Keys().tap("Escape", 60, QUIT_HOLD).text;
+        ASSERT_EQ(program.runDev("record '" + script + "' '" + replay + "'"), 0) << program.output;
+        const std::vector<std::string> recorded = loadingLines(program);
+        expectLoadingLines(program, damage);
+        ASSERT_EQ(program.runDev("replay '" + replay + "'"), 0) << program.output;
+        EXPECT_EQ(loadingLines(program), recorded);
+    }
+}
+
+// Loaded or not is the mixer's answer: a mixer that loads nothing, here with no device open,
+// has every line say so with its reason.
+TEST(BrokenSoundsLoaded, WhatTheMixerDidNotLoadIsNotDone) {
+    selectBackend(BACKEND_HEADLESS);
+    headlessReset();
+    headlessMixerReset();
+    const fs::path saved = fs::current_path();
+    fs::current_path(VELMORA_BUILD_DIR);
+    testing::internal::CaptureStdout();
+    buildGameLUTs();
+    const std::string output = testing::internal::GetCapturedStdout();
+    fs::current_path(saved);
+    freeGameLUTs();
+    const std::vector<std::string> lines = linesStartingWith(output, "Loading ");
+    EXPECT_EQ(lines.size(), size_t(SOUND_COUNT + MUSIC_COUNT)) << output;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.ends_with("' ... not loaded: Audio device hasn't been opened")) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, BrokenSounds, testing::ValuesIn(allDamages()));

@@ -319,15 +319,25 @@ TEST_F(SoundTest, MixerPicksUpTheClockAgainAfterAHeadlessReset) {
     EXPECT_EQ(G_finished, expected);
 }
 
-TEST_F(SoundTest, DeviceThatWillNotOpenEndsTheProgram) {
+// A machine without audio plays on the silent mixer, which times every sound as the device
+// would have: a sound ends, and says so, when its file says.
+TEST_F(SoundTest, DeviceThatWillNotOpenLeavesTheSoundsTimedSilently) {
     headlessMixerReset();
     headlessMixerFailOpen(true);
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            SoundHandle refused;
-        },
-        ::testing::ExitedWithCode(1), "Can't initialize audio : No audio device available");
+    testing::internal::CaptureStdout();
+    SoundHandle player;
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output,
+              "Can't initialize audio : No audio device available (no audio device could be "
+              "opened: the game goes on silent)\n");
+    EXPECT_EQ(mixer().allocateChannels(-1), 32);
+    setChannelFinishedHook(recordChannel);
+    SoundChunk* effect = chunk(SHORT_MS);
+    const uint32_t start = headlessNow();
+    EXPECT_EQ(player.quickPlaySFX(effect), 0);
+    while (headlessNow() < start + 2 * SHORT_MS) backend().pump();
+    std::vector<std::pair<int, uint32_t>> expected = {{0, start + SHORT_MS}};
+    EXPECT_EQ(G_finished, expected);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "program_run.h"
 
-// The real game, started where it cannot open its audio device or its window: one line says why
-// on standard output, and the exit status is 1.
+// The real game, started where it cannot open its window: one line says why on standard output,
+// and the exit status is 1.
 namespace {
 
 struct Failure {
@@ -16,8 +16,9 @@ struct Failure {
 };
 
 const Failure FAILURES[] = {
-    {"no audio device", "SDL_AUDIODRIVER=velmora-no-such-driver",
-     "Can't initialize audio : ", "velmora-no-such-driver"},
+    // Without an audio device the game goes on silent, as far as its window.
+    {"no audio device, no display", "SDL_AUDIODRIVER=velmora-no-such-driver",
+     "Couldn't initialise SDL2 : ", "no display"},
     // The message box fails as well without a display; the line still names the first failure.
     {"no display", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
      "Couldn't initialise SDL2 : ", "x11"},

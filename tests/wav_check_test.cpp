@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "shell/services/assets.h"
+#include "special_files.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string le(uint32_t value, int bytes) {
     std::string out;
@@ -141,22 +148,62 @@ TEST(WavCheck, RefusesWhatIsNotRiffWave) {
     }
 }
 
-TEST(WavCheck, FileThatCannotBeOpenedIsUnreadable) {
+// What is not a regular file is named and never opened: opening a FIFO with no writer would
+// wait for ever, and a device may act on the open.
+TEST(WavCheck, WhatIsNotARegularFileIsNamedTable) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("velmora-wav-check-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    makeSpecialFile(fs::file_type::directory, dir / "directory.wav");
+    makeSpecialFile(fs::file_type::fifo, dir / "fifo.wav");
+    makeSpecialFile(fs::file_type::socket, dir / "socket.wav");
+    makeSpecialFile(fs::file_type::symlink, dir / "device.wav", "/dev/null");
+    const struct {
+        const char* name;
+        const char* refusal;
+    } cases[] = {
+        {"directory.wav", "a directory, not a regular file"},
+        {"fifo.wav", "a FIFO, not a regular file"},
+        {"socket.wav", "a socket, not a regular file"},
+        {"device.wav", "a device, not a regular file"},
+        {"absent.wav", WAV_MISSING},
+        {"absent/under.wav", WAV_MISSING},
+        {"directory.wav/absent.wav", WAV_MISSING},
+    };
+    for (const auto& c : cases) {
+        WavFormat format;
+        EXPECT_STREQ(checkWavFile((dir / c.name).c_str(), WAV_SOUND, &format), c.refusal) << c.name;
+    }
+    fs::remove_all(dir);
+}
+
+// SDL_mixer loads an empty sound effect, but its music loader takes a data chunk that declares
+// no samples for none at all.
+TEST(WavCheck, MusicMustDeclareSamples) {
+    const fs::path path =
+        fs::temp_directory_path() / ("velmora-no-samples-" + std::to_string(getpid()) + ".wav");
+    Wav empty;
+    empty.dataSize = 0;
+    empty.held = 0;
+    std::ofstream(path, std::ios::binary) << empty.bytes();
     WavFormat format;
-    EXPECT_EQ(checkWavFile("/nonexistent/velmora.wav", &format), WAV_UNREADABLE);
+    EXPECT_EQ(checkWavFile(path.c_str(), WAV_SOUND, &format), nullptr);
+    EXPECT_STREQ(checkWavFile(path.c_str(), WAV_MUSIC, &format), "no samples");
+    fs::remove(path);
 }
 
 TEST(WavCheck, EveryShippedSoundPasses) {
-    auto expectPasses = [](const char* path) {
+    auto expectPasses = [](const char* path, WavUse use) {
         WavFormat format;
         const std::string file = VELMORA_BUILD_DIR "/" + std::string(path);
-        EXPECT_EQ(checkWavFile(file.c_str(), &format), nullptr) << path;
+        EXPECT_EQ(checkWavFile(file.c_str(), use, &format), nullptr) << path;
         EXPECT_EQ(format.rate, 22050u) << path;
         EXPECT_EQ(format.bits, 16u) << path;
         EXPECT_GT(format.lengthMs, 0u) << path;
     };
-    for (const char* path : sfxList) expectPasses(path);
-    for (const char* path : musicList) expectPasses(path);
+    for (const char* path : sfxList) expectPasses(path, WAV_SOUND);
+    for (const char* path : musicList) expectPasses(path, WAV_MUSIC);
 }
 
 }  // namespace

@@ -46,25 +46,32 @@ void copyTable(Image (&entries)[N], const uint16_t* const* sources) {
     for (int id = 0; id < N; ++id) entries[id] = sources[id];
 }
 
-// The mixer leaves the entry of a file it cannot play empty; the line says why when our WAV
-// reader refused it. A missing file just loads as nothing.
-void printOutcome(const char* path) {
+// The mixer leaves the entry of a file it cannot play empty, and the line says why: missing,
+// refused by our WAV reader, or not loaded by the mixer itself. The reader's answer depends on
+// the file alone, so a replay, which plays no sound, says the same of the same file.
+void printOutcome(const char* path, WavUse use, bool loaded) {
+    if (loaded) {
+        printf("done\n");
+        return;
+    }
     WavFormat format;
-    const char* refusal = checkWavFile(path, &format);
-    if (refusal && refusal != WAV_UNREADABLE) {
+    const char* refusal = checkWavFile(path, use, &format);
+    if (refusal == WAV_MISSING) {
+        printf("%s\n", WAV_MISSING);
+    } else if (refusal) {
         printf("refused: %s\n", refusal);
     } else {
-        printf("done\n");
+        printf("not loaded: %s\n", soundError());
     }
 }
 
 template <typename Entry, int N>
-void loadTable(const char* kind, Entry* (&entries)[N], const char* const (&paths)[N],
+void loadTable(const char* kind, WavUse use, Entry* (&entries)[N], const char* const (&paths)[N],
                Entry* (*load)(const char*)) {
     for (int id = 0; id < N; ++id) {
         printf("Loading %s '%s' ... ", kind, paths[id]);
         entries[id] = load(paths[id]);
-        printOutcome(paths[id]);
+        printOutcome(paths[id], use, entries[id] != nullptr);
     }
 }
 
@@ -74,8 +81,8 @@ void buildGameLUTs() {
     copyTable(image_entries, imageSources);
     copyTable(bossImage_entries, bossImageSources);
     copyTable(bgImage_entries, bgImageSources);
-    loadTable("sound", sound_entries, sfxList, loadSoundChunk);
-    loadTable("music", music_entries, musicList, loadSoundMusic);
+    loadTable("sound", WAV_SOUND, sound_entries, sfxList, loadSoundChunk);
+    loadTable("music", WAV_MUSIC, music_entries, musicList, loadSoundMusic);
 }
 
 void freeGameLUTs() {

@@ -1,7 +1,6 @@
 #include "shell/services/sound.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -10,11 +9,16 @@ static_assert(SFX_CHANNELS <= MIXER_CHANNELS, "more channels than the mixers hol
 constexpr int PLAY_ONCE = 1;
 constexpr int PLAY_FOREVER = -1;
 
+// The game is silent by design, so a machine without audio plays it all the same; the silent
+// mixer still times every sound, and the boss warning lasts as long as its alarm.
 void openDevice() {
     if (!mixer().open()) {
-        printf("Can't initialize audio : %s\n", mixer().error());
-        fflush(stdout);
-        exit(1);
+        printf(
+            "Can't initialize audio : %s (no audio device could be opened: the game goes on "
+            "silent)\n",
+            mixer().error());
+        useSilentMixer();
+        mixer().open();
     }
     mixer().allocateChannels(SFX_CHANNELS);
 }
