@@ -13,8 +13,12 @@ require_tools import
 
 NO_AUDIO=velmora-no-such-driver
 # With fire and Enter held (Enter answers every continue prompt) the first boss fight starts
-# 190 s into the game (tests/replay_test.cpp); some more for a loaded machine.
-PLAY_SECONDS=215
+# 190 s into the game (tests/replay_test.cpp). The recording, flushed as it goes, is played
+# headless now and then to see whether the game is there yet, so that a slow machine only takes
+# longer.
+FIRST_LOOK_SECONDS=180
+LOOK_EVERY_SECONDS=10
+MOST_SECONDS=480
 
 mkdir "$SCRATCH/frames"
 echo "6000 down Escape" >"$SCRATCH/frames/keys.txt"
@@ -35,8 +39,20 @@ echo "Without an audio device the game showed its title."
 press Return
 press Return
 sleep 1.5
+# True once the trace of FILE shows the boss warning giving way to the fight.
+fought() {
+    awk '/^trace: [0-9]+ phase 2$/ { warned = 1 } warned && /^trace: [0-9]+ phase 3$/ { fought = 1 }
+        END { exit !fought }' "$1"
+}
 xdotool keydown i keydown Return
-sleep "$PLAY_SECONDS"
+sleep "$FIRST_LOOK_SECONDS"
+waited=$FIRST_LOOK_SECONDS
+until (cd "$game" && "$VELMORA_DEV" replay session.vrp --trace >so_far.log 2>&1 || true) &&
+    fought "$game/so_far.log"; do
+    ((waited < MOST_SECONDS)) || fail "the fight had not started after $waited s of play"
+    sleep "$LOOK_EVERY_SECONDS"
+    waited=$((waited + LOOK_EVERY_SECONDS))
+done
 xdotool keyup i keyup Return
 quit_with_escape
 # Standard output reaches a file when the game ends.
@@ -52,7 +68,6 @@ lines=$(grep -c "^Can't initialize audio : .*$NO_AUDIO.*the game goes on silent"
 last=$(tail -n 1 "$game/headless.log")
 [[ "$last" =~ ^replay:\ frames=[0-9]+\ hash=[0-9a-f]{16}\ match$ ]] ||
     fail "the replay ended with '$last', not '... match'"
-awk '/^trace: [0-9]+ phase 2$/ { warned = 1 } warned && /^trace: [0-9]+ phase 3$/ { fought = 1 }
-    END { exit !fought }' "$game/headless.log" ||
+fought "$game/headless.log" ||
     fail "the boss warning did not give way to the fight: $(grep "^trace: " "$game/headless.log")"
 echo "The silent game went through the boss warning into the fight, and played back to match."
