@@ -20,12 +20,7 @@ FIRST_LOOK_SECONDS=180
 LOOK_EVERY_SECONDS=10
 MOST_SECONDS=480
 
-mkdir "$SCRATCH/frames"
-echo "6000 down Escape" >"$SCRATCH/frames/keys.txt"
-ln -s "$SFX_DIR" "$SCRATCH/frames/sfx"
-(cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 \
-    --shot 1=title_prompt.png --shot 2=title_plain.png >run.log) ||
-    fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
+render_frames "6000 down Escape" 1=title_prompt.png 2=title_plain.png
 
 start_display
 game="$SCRATCH/game"

@@ -18,9 +18,7 @@ require_tools import
 # changes: the title with its prompt shown (frame 1) and, 2 s later, hidden (frame 2), the menu as
 # it opens (frame 3), then one frame per key: the cursor on "Difficulty", Hard, the cursor on the
 # arrow keys and their "yes" (frame 7).
-mkdir "$SCRATCH/frames"
-cat >"$SCRATCH/frames/keys.txt" <<'EOF'
-3000 down Return
+render_frames "3000 down Return
 3050 up Return
 4000 down S
 4050 up S
@@ -30,16 +28,8 @@ cat >"$SCRATCH/frames/keys.txt" <<'EOF'
 4250 up S
 4300 down Return
 4350 up Return
-6000 down Escape
-EOF
-ln -s "$SFX_DIR" "$SCRATCH/frames/sfx"
-(cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 \
-    --shot 1=title_prompt.png --shot 2=title_plain.png \
-    --shot 3=menu.png --shot 7=menu_chosen.png >run.log) ||
-    fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
-for frame in title_prompt title_plain menu menu_chosen; do
-    [ -f "$SCRATCH/frames/$frame.png" ] || fail "velmora-dev saved no $frame.png"
-done
+6000 down Escape" \
+    1=title_prompt.png 2=title_plain.png 3=menu.png 7=menu_chosen.png
 
 start_display
 new_game "$SCRATCH/game"

@@ -34,6 +34,23 @@ require_tools() {
     done
 }
 
+# render_frames SCRIPT FRAME=NAME.png...: velmora-dev plays the key script given as text headless
+# in $SCRATCH/frames, where it saves the frames named, which the window's screenshots are held
+# against (velmora-dev and the sounds as the test was given them, in VELMORA_DEV and SFX_DIR).
+render_frames() {
+    local script=$1 shots=() shot
+    shift
+    mkdir -p "$SCRATCH/frames"
+    printf '%s\n' "$script" >"$SCRATCH/frames/keys.txt"
+    ln -sfn "$SFX_DIR" "$SCRATCH/frames/sfx"
+    for shot in "$@"; do shots+=(--shot "$shot"); done
+    (cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 "${shots[@]}" >run.log) ||
+        fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
+    for shot in "$@"; do
+        [ -f "$SCRATCH/frames/${shot#*=}" ] || fail "velmora-dev saved no ${shot#*=}"
+    done
+}
+
 # start_display [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size (800x600 unless given), on
 # a free display number and exports DISPLAY. Xvfb left to pick a number itself tries the numbers
 # in use too, and can take over another server's socket on the way, sending one test's game to

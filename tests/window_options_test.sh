@@ -37,12 +37,7 @@ expect_answer "--fullscreen --scale 3" 2 "" "velmora: --fullscreen and --scale c
 
 # The title, with its prompt shown (frame 1) and, 2 s later, hidden (frame 2), rendered headless:
 # it presents a frame only when it changes.
-mkdir "$SCRATCH/frames"
-echo "3000 down Escape" >"$SCRATCH/frames/keys.txt"
-ln -s "$SFX_DIR" "$SCRATCH/frames/sfx"
-(cd "$SCRATCH/frames" && "$VELMORA_DEV" run keys.txt --max-ms 10000 \
-    --shot 1=title_prompt.png --shot 2=title_plain.png >run.log) ||
-    fail "velmora-dev run failed: $(cat "$SCRATCH/frames/run.log")"
+render_frames "3000 down Escape" 1=title_prompt.png 2=title_plain.png
 
 # A screen that a factor of 3 fits with a margin on every side: 960x720 at (32, 24).
 screen=1024x768
