@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/mixer.h"
@@ -17,6 +18,10 @@
 // Fixed-width numbers are little-endian.
 constexpr char REPLAY_MAGIC[] = "VELMORA-REPLAY";
 constexpr size_t REPLAY_MAGIC_SIZE = sizeof REPLAY_MAGIC - 1;
+// Whether the first size bytes of a file are a replay's name, or as much of it as there is.
+inline bool startsAsReplay(const void* bytes, size_t size) {
+    return memcmp(bytes, REPLAY_MAGIC, size < REPLAY_MAGIC_SIZE ? size : REPLAY_MAGIC_SIZE) == 0;
+}
 constexpr uint32_t REPLAY_VERSION = 1;
 constexpr int REPLAY_VERSION_BYTES = 4;
 constexpr int REPLAY_HASH_BYTES = 8;    // a content id, or a frame's hash

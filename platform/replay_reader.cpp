@@ -193,8 +193,7 @@ bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentI
     size_t size = 0;
     while (size < REPLAY_HEADER_SIZE && sourceByte(source, size, &bytes[size])) ++size;
     if (source->error) return refuse(why, unreadable(source->error));
-    const size_t named = size < REPLAY_MAGIC_SIZE ? size : REPLAY_MAGIC_SIZE;
-    if (memcmp(bytes, REPLAY_MAGIC, named) != 0) return refuse(why, "is not a replay");
+    if (!startsAsReplay(bytes, size)) return refuse(why, "is not a replay");
     if (size < REPLAY_HEADER_SIZE) return refuse(why, "is cut short in the header");
     header->version = uint32_t(littleEndian(bytes + REPLAY_VERSION_AT, REPLAY_VERSION_BYTES));
     header->contentId = littleEndian(bytes + REPLAY_CONTENT_ID_AT, REPLAY_HASH_BYTES);

@@ -82,7 +82,7 @@ bool holdsReplay(const char* path, std::string* why) {
     const int error = errno;
     close(opened.fd);
     if (got < 0) return fail(why, CANNOT_CHECK, error);
-    if (memcmp(start, REPLAY_MAGIC, size_t(got)) == 0) return true;
+    if (startsAsReplay(start, size_t(got))) return true;
     *why = "is not a replay: it is left as it is";
     return false;
 }
