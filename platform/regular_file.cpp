@@ -15,9 +15,10 @@ RegularFile refused(int error) {
     return file;
 }
 
-RegularFile notRegular() {
+RegularFile notRegular(const struct stat& status) {
     RegularFile file;
     file.notRegular = true;
+    file.type = status.st_mode & S_IFMT;
     return file;
 }
 
@@ -26,12 +27,12 @@ RegularFile notRegular() {
 RegularFile openRegularFile(const char* path) {
     struct stat status;
     if (stat(path, &status) != 0) return refused(errno);
-    if (!S_ISREG(status.st_mode)) return notRegular();
+    if (!S_ISREG(status.st_mode)) return notRegular(status);
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return refused(errno);
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        return notRegular();
+        return notRegular(status);
     }
     RegularFile file;
     file.fd = fd;

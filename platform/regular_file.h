@@ -21,6 +21,7 @@ struct RegularFile {
     int fd = -1;
     int error = 0;            // errno, when the system refused (to stat or to open)
     bool notRegular = false;  // it is, or became while opening, something else
+    mode_t type = 0;          // what it is then (S_IFDIR, S_IFIFO, ...)
     off_t size = 0;           // as the open file stats
 };
 

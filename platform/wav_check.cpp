@@ -111,7 +111,7 @@ const char* readChunk(FILE* file, const uint8_t* chunk, Scan* scan) {
     return skipChunk(file, size) ? nullptr : PAST_END;
 }
 
-// What stands at the path instead, as it stats now.
+// What stands at the path instead.
 struct NotRegular {
     mode_t type;
     const char* refusal;
@@ -122,13 +122,9 @@ const NotRegular NOT_REGULAR[] = {
     {S_IFBLK, "a device, not a regular file"},
 };
 
-const char* notRegular(const char* path) {
-    struct stat status;
-    if (stat(path, &status) == 0) {
-        for (const NotRegular& kind : NOT_REGULAR) {
-            if ((status.st_mode & S_IFMT) == kind.type) return kind.refusal;
-        }
-    }
+const char* notRegular(mode_t type) {
+    for (const NotRegular& kind : NOT_REGULAR)
+        if (type == kind.type) return kind.refusal;
     return "not a regular file";
 }
 
@@ -160,7 +156,7 @@ const char* checkWav(FILE* file, WavFormat* format) {
 FILE* openCheckedWav(const char* path, WavUse use, WavFormat* format, const char** refusal) {
     const RegularFile opened = openRegularFile(path);
     if (opened.notRegular) {
-        *refusal = notRegular(path);
+        *refusal = notRegular(opened.type);
         return nullptr;
     }
     if (opened.fd < 0) {
