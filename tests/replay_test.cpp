@@ -368,14 +368,19 @@ std::vector<uint32_t> presentTimes(const Recording& r) {
     return times;
 }
 
+// A short session: into a game, a step to the left, and out with Escape.
+std::string recordShortSession(ProgramRun& program) {
+    Keys keys;
+    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(1000);
+    keys.tap("Escape", 60, QUIT_HOLD);
+    return record(program, keys.text, "short");
+}
+
 // Each frame fills the video, at 60 frames a second, from when it was shown until the next,
 // and the last is shown once; the picture is the window's, 640x480.
 TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
     ProgramRun program("replay-video");
-    Keys keys;
-    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(1000);
-    keys.tap("Escape", 60, QUIT_HOLD);
-    const std::string path = record(program, keys.text, "short");
+    const std::string path = recordShortSession(program);
     const std::string video = program.scratch + "/short.mp4";
 
     ASSERT_EQ(program.runDev("replay '" + path + "' --video '" + video + "'", "PATH=/nonexistent"),
@@ -834,10 +839,7 @@ long childrenPeakKiB() {
 // no more memory than a short one, whether its start is refused or it plays to its end.
 TEST(Replay, ALargeReplayIsReadInLittleMemoryTable) {
     ProgramRun program("replay-large");
-    Keys keys;
-    keys.tap("Return").tap("Return", AFTER_PLAY).tap("A", 600, 400).wait(1000);
-    keys.tap("Escape", 60, QUIT_HOLD);
-    const std::string path = record(program, keys.text, "short");
+    const std::string path = recordShortSession(program);
     ASSERT_EQ(replay(program, path), 0) << program.output;
     constexpr size_t LARGE = size_t(32) << 20;
     constexpr long SPARE_KIB = 16 << 10;  // far less than the file

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/screen.h"
@@ -83,12 +82,9 @@ bool probe(const std::string& path) {
     const std::string directory =
         slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
     std::string name = directory + "/.velmora-video-XXXXXX" + extension;
-    std::vector<char> made(name.begin(), name.end());
-    made.push_back('\0');
-    const int fd = mkstemps(made.data(), int(extension.size()));
+    const int fd = mkstemps(name.data(), int(extension.size()));
     if (fd < 0) return refuseVideo(path, std::string("cannot be written: ") + strerror(errno));
     close(fd);
-    name = made.data();
     FILE* output =
         popen((ffmpegCommand("/dev/zero", name, "-nostdin -frames:v 1") + " 2>&1").c_str(), "r");
     const std::string why = output ? complaint(output, name, path) : strerror(errno);
