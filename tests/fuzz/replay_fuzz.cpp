@@ -55,13 +55,6 @@ void encodePlayable(ReplayHeader header, ReplayBytes* out) {
     encodeReplayHeader(header, out);
 }
 
-// A mixer that opens: without one the game may end the process at start-up, which is none of
-// the playback's doing and would end the fuzzer.
-void encodePlayable(ReplayRecord record, ReplayBytes* out) {
-    if (record.kind == REPLAY_MIXER && record.call == MIX_OPEN) record.answer = 1;
-    encodeReplayRecord(record, out);
-}
-
 void play(const std::vector<uint8_t>& bytes) {
     require(ftruncate(G_played, 0) == 0 &&
                 pwrite(G_played, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()),
@@ -100,12 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::vector<uint8_t> rewritten;
-    std::vector<uint8_t> playable;
     ReplayBytes bytes;
     encodeReplayHeader(info.header, &bytes);
     append(&rewritten, bytes);
-    encodePlayable(info.header, &bytes);
-    append(&playable, bytes);
     require(info.bodyStart == rewritten.size(), "the body does not start after the header");
     uint32_t frames = 0;
     ReplayRecord record;
@@ -117,8 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         encodeReplayRecord(record, &bytes);
         append(&rewritten, bytes);
         require(rewritten.size() == reading.at, "a record read is not the one written");
-        encodePlayable(record, &bytes);
-        append(&playable, bytes);
     }
     require(!reading.changed, "a record checked reads otherwise");
     require(rewritten.size() == info.bodyEnd, "the body ends elsewhere");
@@ -129,11 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record.hash = info.lastHash;
         encodeReplayRecord(record, &bytes);
         append(&rewritten, bytes);
-        append(&playable, bytes);
         require(rewritten.size() == size, "bytes after the footer");
     }
     require(memcmp(rewritten.data(), data, rewritten.size()) == 0,
             "the replay read is not the one written");
+    std::vector<uint8_t> playable;
+    encodePlayable(info.header, &bytes);
+    append(&playable, bytes);
+    playable.insert(playable.end(), rewritten.begin() + info.bodyStart, rewritten.end());
     play(playable);
     return 0;
 }
