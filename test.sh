@@ -16,9 +16,10 @@ check_format() {
 
 # Beside the formatter: Debian's packaging tools and the validators of the desktop files, which
 # the suite runs, ffmpeg for the replay videos, and Emscripten (with the acorn its optimiser needs),
-# node and Chromium, which build and play the browser page.
+# node and Chromium, which build and play the browser page; util-linux and mount, whose prlimit,
+# unshare and mount make the settings' writes fail for real.
 install_missing clang-format build-essential debhelper lintian desktop-file-utils appstream man-db \
-    file ffmpeg emscripten node-acorn nodejs chromium
+    file ffmpeg emscripten node-acorn nodejs chromium util-linux mount
 check_format
 build "$ROOT/build" -DVELMORA_WERROR=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j"$(nproc)")
