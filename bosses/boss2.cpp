@@ -40,8 +40,6 @@ constexpr Fixed SHOULDER_Y = -53 * FIXED_ONE;
 constexpr int SHOULDER_SPEED = 192;
 constexpr int SHOULDER_SPREAD = 32;
 
-constexpr int HALF_TURN = 128;
-
 // Shots of a shield's own polarity push it down by up to 2 pixels at a time.
 constexpr Fixed SHIELD_PUSH = 2 * FIXED_ONE;
 constexpr int STOPPED = -1;
@@ -129,7 +127,7 @@ void shoulderShot(BossEnemy* boss, int side) {
     const Fixed x = boss->getx() + (side == BOSS2_LEFT ? -SHOULDER_X : SHOULDER_X);
     const Fixed y = boss->gety() + SHOULDER_Y;
     const int angle =
-        Level::p->angleToXY(x, y) + HALF_TURN + std::rand() % SHOULDER_SPREAD - SHOULDER_SPREAD / 2;
+        Level::p->angleToXY(x, y) + ANGLE_HALF_TURN + std::rand() % SHOULDER_SPREAD - SHOULDER_SPREAD / 2;
     Level::bArray->add(x, y, angle, SHOULDER_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT,
                        boss2SidePolarity(side), true, boss->getCamRel());
 }

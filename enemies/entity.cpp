@@ -10,8 +10,7 @@
 namespace {
 
 constexpr int NO_ANGLE = -1;
-constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
-constexpr double ANGLE_UNITS_PER_RADIAN = (ANGLE_FULL_TURN / 2) / std::numbers::pi;
+constexpr double ANGLE_UNITS_PER_RADIAN = ANGLE_HALF_TURN / std::numbers::pi;
 
 // The angle from one screen point to another, in 256ths of a turn.
 int angleBetween(Fixed fromX, Fixed fromY, Fixed toX, Fixed toY) {

@@ -21,8 +21,6 @@ bool odd(int v) {
     return v % 2 != 0;
 }
 
-constexpr int HALF_TURN = ANGLE_FULL_TURN / 2;
-
 // Parabolas from the top corners: x = 3t^2/256 px from the edge, y = t px.
 constexpr Fixed PARABOLA_WIDTH = 768;
 constexpr int PARABOLA_STEP = 2;
@@ -367,7 +365,7 @@ void cb_Pattern_1_15(Enemy* e) {
     constexpr Fixed radius = 30 * FIXED_ONE;
     constexpr int turnMask = 0x7F;
     constexpr int speed = 256;
-    const int p = odd(e->waveIndex) ? e->internal[0] - HALF_TURN : e->internal[0];
+    const int p = odd(e->waveIndex) ? e->internal[0] - ANGLE_HALF_TURN : e->internal[0];
     placeOnCircle(e, 0, 0, radius, p);
     if (oddWaveFrame()) return;
     if ((e->internal[0] & turnMask) == 0) fireAtShip(e, speed, IMAGE_ENEMY_BULLET_0_LIGHT);
@@ -462,7 +460,7 @@ void cb_Pattern_1_20(Enemy* e) {
     constexpr int period = 16;
     constexpr int speed = 512;
     if (everyWaveFrames(period))
-        fireAt(e, (e->waveIndex + 1) * HALF_TURN, speed, IMAGE_ENEMY_BULLET_2_LIGHT);
+        fireAt(e, (e->waveIndex + 1) * ANGLE_HALF_TURN, speed, IMAGE_ENEMY_BULLET_2_LIGHT);
 }
 
 // Columns that sway about the centre column as they sink, odd ranks against even ones.
@@ -470,7 +468,7 @@ void cb_Pattern_1_21(Enemy* e) {
     constexpr Fixed sink = 96;
     constexpr int sway = 14;
     constexpr int step = 2;
-    if (e->internal[0] == 0 && odd(e->waveIndex)) e->internal[0] = HALF_TURN;
+    if (e->internal[0] == 0 && odd(e->waveIndex)) e->internal[0] = ANGLE_HALF_TURN;
     e->addy(sink);
     e->setx(sway * fixcos(e->internal[0]) + SCREEN_CENTRE_X);
     e->internal[0] += step;

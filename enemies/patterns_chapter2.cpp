@@ -13,7 +13,6 @@ namespace {
 
 constexpr Fixed PIXEL = FIXED_ONE;
 constexpr int AIMED_SPEED = 512;
-constexpr int ANGLE_LOW_BITS = ANGLE_FULL_TURN - 1;
 constexpr int SCREEN_CENTRE_PX = 160;
 constexpr int SCREEN_MIDDLE_PX = 120;
 constexpr int SCREEN_RIGHT_PX = 320;
@@ -190,7 +189,7 @@ constexpr int STEERING_PERIOD = 6;
 // One unit towards the rotation that points the beam at the ship, the shorter way round. Angles
 // count modulo a turn, so a rotation a whole turn from the target is already on it.
 void steerTowardsShip(Enemy* e) {
-    const int offset = (e->rotation - rotationFacing(aimAtShip(e))) & ANGLE_LOW_BITS;
+    const int offset = (e->rotation - rotationFacing(aimAtShip(e))) & ANGLE_MASK;
     if (offset == 0) return;
     e->rotation += offset > ANGLE_LEFT ? 1 : -1;
 }
@@ -363,7 +362,7 @@ void cb_Pattern_2_2(Enemy* e) {
     int* r = e->internal;
     if (r[0] == 0) {
         dropToMiddleRow(e);
-    } else if ((r[1] & ANGLE_LOW_BITS) ==
+    } else if ((r[1] & ANGLE_MASK) ==
                (r[3] == 1 ? CLOCKWISE_EXIT_BITS : ANTICLOCKWISE_EXIT_BITS)) {
         e->addy(DROP_SPEED);
         e->addx(DROP_SPEED * turnStep(e));

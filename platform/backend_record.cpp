@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend_front.h"
 #include "platform/frame_hash.h"
 #include "platform/mixer.h"
 #include "platform/recorder.h"
@@ -11,7 +12,6 @@
 namespace {
 
 struct Recorder {
-    BackendId inner = BACKEND_HEADLESS;
     ReplayFile* file = nullptr;
     uint8_t keys[KEY_COUNT] = {};
     uint32_t lastTicks = 0;     // the machine's clock at its last answer
@@ -33,10 +33,10 @@ std::atomic<ChannelMask> channelsDone{0};
 std::atomic<bool> musicDone{false};
 
 const PlatformBackend& inner() {
-    return *G_backends[rec.inner];
+    return behindFront();
 }
 const MixerBackend& innerMixer() {
-    return *G_mixers[rec.inner];
+    return *G_mixers[G_behindFront];
 }
 
 void write(const ReplayRecord& record) {
@@ -69,13 +69,6 @@ void noteChannelDone(int channel) {
 }
 void noteMusicDone() {
     musicDone = true;
-}
-
-bool recordOpen() {
-    return inner().open();
-}
-void recordClose() {
-    inner().close();
 }
 
 void recordPresent(const uint16_t* frame) {
@@ -143,16 +136,6 @@ void recordDelay(uint32_t ms) {
     inner().delay(ms);
     writeKind(REPLAY_DELAY, ms);
     deliverFinished();
-}
-
-const char* recordError() {
-    return inner().error();
-}
-void recordAlert(const char* title, const char* text) {
-    inner().alert(title, text);
-}
-void recordQuit() {
-    inner().quit();
 }
 
 template <typename T>
@@ -240,9 +223,9 @@ const char* mixError() {
 
 }  // namespace
 
-const PlatformBackend G_recordBackend = {recordOpen,     recordClose, recordPresent, recordPump,
-                                         recordKeyboard, recordTicks, recordDelay,   recordError,
-                                         recordAlert,    recordQuit};
+const PlatformBackend G_recordBackend = {frontOpen,      frontClose,  recordPresent, recordPump,
+                                         recordKeyboard, recordTicks, recordDelay,   frontError,
+                                         frontAlert,     frontQuit};
 
 const MixerBackend G_recordMixer = {mixOpen,          mixIsOpen,      mixAllocate,    mixLoadChunk,
                                     mixLoadMusic,     mixFreeChunk,   mixFreeMusic,   mixPlayChunk,
@@ -252,7 +235,7 @@ const MixerBackend G_recordMixer = {mixOpen,          mixIsOpen,      mixAllocat
 
 void startRecording(BackendId inner, ReplayFile* file) {
     rec = Recorder();
-    rec.inner = inner;
+    G_behindFront = inner;
     rec.file = file;
     channelsDone = 0;
     musicDone = false;
@@ -265,6 +248,6 @@ bool finishRecording() {
     footer.value = rec.frames;
     footer.hash = frameHash(rec.lastFrame);
     write(footer);
-    selectBackend(rec.inner);
+    selectBackend(G_behindFront);
     return closeReplayFile(rec.file);
 }

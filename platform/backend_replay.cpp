@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend_front.h"
 #include "platform/frame_hash.h"
 #include "platform/mixer.h"
 #include "platform/playback.h"
@@ -14,7 +15,6 @@ constexpr uint32_t AFTER_END_STEP_MS = 1;
 constexpr uint32_t PACE_LOOK_MS = 10;
 
 struct Playback {
-    BackendId display = BACKEND_HEADLESS;
     ReplayReading reading;  // its place is past the record ahead
     bool paced = false;
     // The record ahead of the game, decoded once, and the one taken before it, which its taker
@@ -40,7 +40,7 @@ struct Playback {
 Playback pb;
 
 const PlatformBackend& display() {
-    return *G_backends[pb.display];
+    return behindFront();
 }
 
 void noteDifference(uint32_t frame) {
@@ -138,13 +138,6 @@ void paceTo(uint32_t recorded) {
     }
 }
 
-bool playOpen() {
-    return display().open();
-}
-void playClose() {
-    display().close();
-}
-
 void playPresent(const uint16_t* frame) {
     const ReplayRecord* record = take(REPLAY_PRESENT);
     if (!record) return;
@@ -185,16 +178,6 @@ void playDelay(uint32_t ms) {
     if (!record) return;
     if (record->value != ms) return goneAstray();
     deliverFinished();
-}
-
-const char* playError() {
-    return display().error();
-}
-void playAlert(const char* title, const char* text) {
-    display().alert(title, text);
-}
-void playQuit() {
-    display().quit();
 }
 
 // The recorded answer of a mixer call, or the one given once the replay is over.
@@ -274,8 +257,9 @@ const char* mixError() {
 
 }  // namespace
 
-const PlatformBackend G_replayBackend = {playOpen,  playClose, playPresent, playPump,  playKeyboard,
-                                         playTicks, playDelay, playError,   playAlert, playQuit};
+const PlatformBackend G_replayBackend = {frontOpen,    frontClose, playPresent, playPump,
+                                         playKeyboard, playTicks,  playDelay,   frontError,
+                                         frontAlert,   frontQuit};
 
 const MixerBackend G_replayMixer = {mixOpen,          mixIsOpen,      mixAllocate,    mixLoadChunk,
                                     mixLoadMusic,     mixFreeChunk,   mixFreeMusic,   mixPlayChunk,
@@ -285,7 +269,7 @@ const MixerBackend G_replayMixer = {mixOpen,          mixIsOpen,      mixAllocat
 
 void startPlayback(BackendId display, ReplaySource* source, const ReplayInfo& info, bool paced) {
     pb = Playback();
-    pb.display = display;
+    G_behindFront = display;
     startReading(source, info, &pb.reading);
     pb.paced = paced;
     readAhead();
@@ -300,7 +284,7 @@ PlaybackResult finishPlayback() {
     const ReplayInfo& info = pb.reading.info;
     if (info.complete && !pb.stopped && !pb.differsAt && lastHash != info.lastHash)
         noteDifference(pb.frames);
-    selectBackend(pb.display);
+    selectBackend(G_behindFront);
     PlaybackResult result;
     result.frames = pb.frames;
     result.lastHash = lastHash;

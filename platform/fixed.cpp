@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
-constexpr int ANGLE_HALF_TURN = ANGLE_FULL_TURN / 2;
 constexpr int COS_SERIES_TERMS = 20;
 constexpr int LOW_BYTE = 0xFF;
 

@@ -6,7 +6,10 @@
 constexpr int FIXED_SHIFT = 8;
 constexpr Fixed FIXED_ONE = 1 << FIXED_SHIFT;
 constexpr int ANGLE_FULL_TURN = 256;
+constexpr int ANGLE_HALF_TURN = ANGLE_FULL_TURN / 2;
 constexpr int ANGLE_QUARTER_TURN = 64;
+// Angles wrap: only their low 8 bits count.
+constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
 
 // Headings: 0 points right and angles grow clockwise on the screen.
 constexpr int ANGLE_RIGHT = 0;

@@ -34,7 +34,7 @@ bool Homing::handle() {
     y += fixmul(fixsin(angle), HOMING_SPEED);
     if (steeringFrames != 0) {
         const int towards = angleToEntity(player);
-        angle += ((angle - towards) & ANGLE_MASK) > HALF_TURN ? 1 : -1;
+        angle += ((angle - towards) & ANGLE_MASK) > ANGLE_HALF_TURN ? 1 : -1;
         angle &= ANGLE_MASK;
         steeringFrames -= 1;
     }

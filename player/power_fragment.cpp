@@ -66,7 +66,7 @@ bool PowerFragment::handle() {
 // The released fan swings the shorter way round towards straight up, like an opening flower.
 void PowerFragment::turn() {
     const int d = (angle - CLIMB_ANGLE) & ANGLE_MASK;
-    angle += d > HALF_TURN ? TURN_STEP : -TURN_STEP;
+    angle += d > ANGLE_HALF_TURN ? TURN_STEP : -TURN_STEP;
     angle &= ANGLE_MASK;
     if (angle >= CLIMB_ANGLE - TURNED_WITHIN && angle <= CLIMB_ANGLE + TURNED_WITHIN)
         hasTurned = true;

@@ -7,8 +7,6 @@ constexpr Fixed ROAM_LEFT = -30 * FIXED_ONE;
 constexpr Fixed ROAM_TOP = -30 * FIXED_ONE;
 constexpr Fixed ROAM_RIGHT = 349 * FIXED_ONE;
 constexpr Fixed ROAM_BOTTOM = 279 * FIXED_ONE;
-constexpr int ANGLE_MASK = ANGLE_FULL_TURN - 1;
-constexpr int HALF_TURN = 128;
 
 // Trails are kept newest first.
 template <int N>

@@ -13,6 +13,7 @@
 #include "platform/mixer_headless.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
+#include "shell/hud.h"
 #include "shell/services/assets.h"
 #include "shell/services/game_state.h"
 #include "shell/services/settings.h"
@@ -24,10 +25,6 @@
 // particles of its own.
 class GameTest : public QueueTest {
 protected:
-    // The power gauge's colours for each polarity.
-    static constexpr uint16_t LIGHT_GAUGE = 0x03FF;
-    static constexpr uint16_t SHADOW_GAUGE = 0xF800;
-
     std::unique_ptr<Particles> particles = std::make_unique<Particles>();
     Particles* savedParticles = nullptr;
 

@@ -29,6 +29,8 @@ TEST_F(HudTest, FullGaugeBlinksBetweenPolarityColourAndWhite) {
         bool polarity;
         uint16_t colour;
     };
+    static_assert(LIGHT_GAUGE == 0x03FF && SHADOW_GAUGE == 0xF800,
+                  "cyan for light, red for shadow");
     for (const Case& c : {Case{LIGHT, LIGHT_GAUGE}, Case{SHADOW, SHADOW_GAUGE}}) {
         SCOPED_TRACE(c.polarity ? "shadow" : "light");
         ship().polarity = c.polarity;

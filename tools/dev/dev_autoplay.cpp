@@ -59,7 +59,7 @@ struct Autoplay {
 Autoplay G_play;
 
 // The next pump sees a key set now, and no pump before it does, in this run and in a replay.
-void press(const char* key, bool down) {
+void sendKey(const char* key, bool down) {
     const uint32_t ms =
         std::max(headlessNow() + 1, G_play.keys.empty() ? 0 : G_play.keys.back().ms);
     G_play.keys.push_back({ms, down, key});
@@ -67,9 +67,9 @@ void press(const char* key, bool down) {
     headlessExtendScript(G_play.events.data(), int(G_play.events.size()));
 }
 
-void hold(int word) {
+void holdActions(int word) {
     for (const ActionKey& k : ACTION_KEYS)
-        if ((word ^ G_play.held) & k.bit) press(k.key, word & k.bit);
+        if ((word ^ G_play.held) & k.bit) sendKey(k.key, word & k.bit);
     G_play.held = word;
 }
 
@@ -87,16 +87,16 @@ void countBosses() {
 
 void frameEnded() {
     if (G_play.trace) G_play.trace->frameEnded();
-    if (G_play.continueHeld) press(CONTINUE_KEY, false);
+    if (G_play.continueHeld) sendKey(CONTINUE_KEY, false);
     G_play.continueHeld = false;
     countBosses();
-    hold(G_play.pilot.decide());
+    holdActions(G_play.pilot.decide());
 }
 
 void continueShown() {
     if (G_play.trace) G_play.trace->continueShown();
     ++G_play.continues;
-    press(CONTINUE_KEY, true);
+    sendKey(CONTINUE_KEY, true);
     G_play.continueHeld = true;
 }
 
