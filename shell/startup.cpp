@@ -96,7 +96,9 @@ void bindKeys() {
     saveSessionSettings();
 }
 
-// The menu's arrow option becomes the direction keys here, whether or not the file was saved.
+// What a read of the file would derive from the menu's choices (the arrow option's direction
+// keys) follows them here, whether or not the file was saved; what only a game goes by, after the
+// black second.
 void startGame() {
     saveSessionSettings();
     deriveConfigSettings(DERIVE_ON_READ);
