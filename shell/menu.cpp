@@ -37,21 +37,27 @@ bool pressedOnce(uint8_t key, bool* held, bool canAct) {
 
 }  // namespace
 
-Menu::Menu(int n, ...) : count(n), width(0) {
+Menu::Menu(int n, ...) {
     va_list items;
     va_start(items, n);
-    for (int k = 0; k < n; ++k) {
-        MenuItem item = va_arg(items, MenuItem);
-        labels.push_back(item.label);
-        values.push_back(item.value);
-        std::vector<const char*> choices;
-        if (item.choices) choices.assign(item.choices, item.choices + item.choiceCount);
-        for (const char* choice : choices)
-            width = max(width, stringWidth(text(item.label)) + stringWidth(choice));
-        choiceLists.push_back(choices);
-    }
+    for (int k = 0; k < n; ++k) add(va_arg(items, MenuItem));
     va_end(items);
-    boxH = ITEM_HEIGHT * n + BOX_MARGIN;
+}
+
+Menu::Menu(int n, const MenuItem* items) {
+    for (int k = 0; k < n; ++k) add(items[k]);
+}
+
+void Menu::add(const MenuItem& item) {
+    labels.push_back(item.label);
+    values.push_back(item.value);
+    std::vector<const char*> choices;
+    if (item.choices) choices.assign(item.choices, item.choices + item.choiceCount);
+    for (const char* choice : choices)
+        width = max(width, stringWidth(text(item.label)) + stringWidth(choice));
+    choiceLists.push_back(choices);
+    count += 1;
+    boxH = ITEM_HEIGHT * count + BOX_MARGIN;
     boxW = width + BOX_PADDING;
 }
 

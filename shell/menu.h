@@ -15,13 +15,17 @@ public:
     std::vector<const char*> labels;
     std::vector<void*> values;
     std::vector<std::vector<const char*>> choiceLists;
-    int count;
-    int width;
-    int boxW;
-    int boxH;
+    int count = 0;
+    int width = 0;
+    int boxW = 0;
+    int boxH = 0;
 
     // n MenuItem records follow n, by value.
     explicit Menu(int n, ...);
+    // The n records of an array.
+    Menu(int n, const MenuItem* items);
+    // Adds an item below the others and fits the box to it.
+    void add(const MenuItem& item);
     // The index of the plain entry chosen, or -1 for Escape.
     int run();
     bool apply(int index);

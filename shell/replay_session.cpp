@@ -18,6 +18,8 @@
 
 namespace {
 
+static_assert(CONFIG_SIZE == REPLAY_SETTINGS_SIZE, "a replay carries the whole settings file");
+
 constexpr int EXIT_DIFFERS = 1;
 constexpr int EXIT_BAD_FILE = 2;
 
@@ -133,7 +135,7 @@ uint64_t replayContentId(const uint8_t* settings) {
 }
 
 void loadSessionSettings() {
-    G_usingArrows = false;
+    resetConfigSetting(configSettings[CONFIG_ARROWS]);
     if (G_session.mode == SESSION_REPLAY) {
         applySettings(G_session.info.header.settings);
         startPlayback(G_session.display, &G_session.source, G_session.info, G_session.paced);

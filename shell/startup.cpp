@@ -8,12 +8,12 @@
 #include "level/level.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
+#include "shell/config.h"
 #include "shell/game_loop.h"
 #include "shell/menu.h"
 #include "shell/replay_session.h"
 #include "shell/services/assets.h"
 #include "shell/services/input.h"
-#include "shell/services/settings.h"
 #include "shell/services/sound.h"
 
 namespace {
@@ -24,18 +24,15 @@ constexpr int BLINK_PERIOD = 1024;
 constexpr int BLINK_SHOWN = 511;
 constexpr unsigned BOSS_CLOCK = 1;
 constexpr uint32_t GAME_START_PAUSE_MS = 1000;
-constexpr int BOUND_ACTIONS = 4;
 
 const char* const string_title = "Press Enter to start or Escape to quit";
-const char* const string_options[] = {"nPlay\n",
-                                      "iDifficulty:", "bUse arrow keys:", "nConfigure controls\n"};
-const char* const string_difficulties[] = {"Easy\n", "Normal\n", "Hard\n"};
-const char* const string_bools[] = {"no\n", "yes\n"};
-const char* const string_keys[] = {"Fire\n", "Switch polarity\n", "Release power\n",
-                                   "Pause the game\n"};
+const char* const string_play = "nPlay\n";
+const char* const string_configure = "nConfigure controls\n";
 const char* const string_bindHeader = "Press the key you want to bind to this\naction.\n\n";
 
-enum MainMenuChoice { CHOICE_PLAY = 0, CHOICE_CONFIGURE = 3 };
+constexpr int CHOICE_PLAY = 0;
+// "Play", the settings, "Configure controls".
+constexpr int MAIN_MENU_MOST = CONFIG_SIZE + 2;
 
 void startUp() {
     loadSessionSettings();
@@ -54,11 +51,16 @@ void startUp() {
     Level::init(1);
 }
 
-int runMainMenu() {
-    Menu menu(4, MenuItem{string_options[0], nullptr, nullptr, 0},
-              MenuItem{string_options[1], &G_difficulty, string_difficulties, 3},
-              MenuItem{string_options[2], &G_usingArrows, string_bools, 2},
-              MenuItem{string_options[3], nullptr, nullptr, 0});
+// "Play", then the settings the menu edits in file order, then "Configure controls", whose index
+// goes to configure.
+int runMainMenu(int* configure) {
+    MenuItem items[MAIN_MENU_MOST];
+    int count = 0;
+    items[count++] = MenuItem{string_play, nullptr, nullptr, 0};
+    count += configMenuItems(items + count);
+    *configure = count;
+    items[count++] = MenuItem{string_configure, nullptr, nullptr, 0};
+    Menu menu(count, items);
     return menu.run();
 }
 
@@ -81,27 +83,30 @@ void bindKeys() {
     int x = 0;
     int y = 0;
     drawString(&x, &y, 0, string_bindHeader, COLOUR_WHITE, COLOUR_BLACK);
-    uint8_t chosen[BOUND_ACTIONS];
-    for (int action = 0; action < BOUND_ACTIONS; ++action) {
-        drawString(&x, &y, 0, string_keys[action], COLOUR_WHITE, COLOUR_BLACK);
+    uint8_t chosen[CONFIG_SIZE] = {};
+    for (int at = 0; at < CONFIG_SIZE; ++at) {
+        const char* prompt = configSettings[at].prompt;
+        if (!prompt) continue;
+        drawString(&x, &y, 0, prompt, COLOUR_WHITE, COLOUR_BLACK);
         updateScreen();
-        if (!readKeyToBind(&chosen[action])) return;
+        if (!readKeyToBind(&chosen[at])) return;
     }
-    uint8_t* actionKeys[] = {&G_fireKey, &G_polarityKey, &G_fragmentKey, &G_pauseKey};
-    for (int action = 0; action < BOUND_ACTIONS; ++action) *actionKeys[action] = chosen[action];
+    for (int at = 0; at < CONFIG_SIZE; ++at)
+        if (configSettings[at].prompt) storeConfigByte(configSettings[at], chosen[at]);
     saveSessionSettings();
 }
 
-// The menu's arrow option becomes the direction keys here, whether or not the file was saved.
+// What a read of the file would derive from the menu's choices (the arrow option's direction
+// keys) follows them here, whether or not the file was saved; what only a game goes by, after the
+// black second.
 void startGame() {
     saveSessionSettings();
-    setDirectionKeys();
+    deriveConfigSettings(DERIVE_ON_READ);
     playSound(SOUND_MENU_START);
     clearBufferB();
     takeFocusLoss();  // lost in the menus: no reason to pause this game, unlike one lost from now
     presentFor(GAME_START_PAUSE_MS);
-    G_fireback = G_difficulty > DIFFICULTY_EASY;
-    G_hardMode = G_difficulty == DIFFICULTY_HARD;
+    deriveConfigSettings(DERIVE_AT_PLAY);
     playGame();
 }
 
@@ -126,9 +131,10 @@ void runTitleLoop() {
                 menuMode = true;
             }
         } else {
-            int choice = runMainMenu();
+            int configure = 0;
+            int choice = runMainMenu(&configure);
             if (choice == MENU_CANCELLED) quit = true;
-            if (choice == CHOICE_CONFIGURE) bindKeys();
+            if (choice == configure) bindKeys();
             if (choice == CHOICE_PLAY) {
                 startGame();
                 menuMode = false;

@@ -107,4 +107,41 @@ TEST_F(ConfigTest, InRangeAreTheSettingsTheGameCanWrite) {
     }
 }
 
+// The table's defaults are a first run's file, and the bindings of a first run steer with W, A,
+// S, D whatever the arrow option is.
+TEST_F(ConfigTest, DefaultsAreAFirstRunsFile) {
+    G_difficulty = DIFFICULTY_HARD;
+    G_displayBg = false;
+    G_usingArrows = true;
+    for (const ConfigSetting& setting : configSettings) resetConfigSetting(setting);
+    const std::vector<int> bytes = written();
+    EXPECT_EQ(bytes, (std::vector<int>{12, 18, 19, 16, 1, 0, 1}));
+    const std::vector<uint8_t> settings(bytes.begin(), bytes.end());
+    EXPECT_TRUE(configInRange(settings.data()));
+    G_usingArrows = true;
+    G_fireKey = 30;
+    setDefaultBindings();
+    EXPECT_EQ(G_fireKey, 12);
+    EXPECT_EQ(G_upKey, 26);
+    EXPECT_TRUE(G_usingArrows) << "only the bindings are reset";
+}
+
+// Reading sets the difficulty alone; what the enemies go by follows it when a game starts.
+TEST_F(ConfigTest, DifficultyFlagsFollowOnlyWhenAGameStarts) {
+    struct Case {
+        int byte;
+        bool fireback, hardMode;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
+        G_fireback = !c.fireback;
+        G_hardMode = !c.hardMode;
+        readBytes({12, 18, 19, 16, c.byte, 0, 1});
+        EXPECT_EQ(G_fireback, !c.fireback) << c.byte;
+        EXPECT_EQ(G_hardMode, !c.hardMode) << c.byte;
+        deriveConfigSettings(DERIVE_AT_PLAY);
+        EXPECT_EQ(G_fireback, c.fireback) << c.byte;
+        EXPECT_EQ(G_hardMode, c.hardMode) << c.byte;
+    }
+}
+
 }  // namespace

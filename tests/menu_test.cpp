@@ -3,6 +3,7 @@
 #include "headless_fixture.h"
 #include "level/level.h"
 #include "platform/draw.h"
+#include "shell/config.h"
 #include "shell/menu.h"
 #include "shell/services/settings.h"
 
@@ -103,6 +104,30 @@ TEST_F(MenuTest, BoolItemToggles) {
     tap(40, KEY_ESCAPE);
     EXPECT_EQ(menu.run(), MENU_CANCELLED);
     EXPECT_TRUE(arrows);
+}
+
+// The main menu as the title screen builds it: "Play", the settings the file's table puts in the
+// menu, "Configure controls". It is the designed one, item for item.
+TEST_F(MenuTest, MainMenuItemsComeFromTheSettingsTable) {
+    MenuItem items[CONFIG_SIZE + 2] = {{"nPlay\n", nullptr, nullptr, 0}};
+    int count = 1 + configMenuItems(items + 1);
+    items[count++] = MenuItem{"nConfigure controls\n", nullptr, nullptr, 0};
+    const Menu fromTable(count, items);
+    const Menu designed(4, MenuItem{"nPlay\n", nullptr, nullptr, 0},
+                        MenuItem{"iDifficulty:", &G_difficulty, difficulties, 3},
+                        MenuItem{"bUse arrow keys:", &G_usingArrows, bools, 2},
+                        MenuItem{"nConfigure controls\n", nullptr, nullptr, 0});
+    ASSERT_EQ(fromTable.count, designed.count);
+    EXPECT_EQ(fromTable.values, designed.values);
+    for (int j = 0; j < designed.count; ++j) {
+        EXPECT_STREQ(fromTable.labels[j], designed.labels[j]) << j;
+        ASSERT_EQ(fromTable.choiceLists[j].size(), designed.choiceLists[j].size()) << j;
+        for (size_t c = 0; c < designed.choiceLists[j].size(); ++c)
+            EXPECT_STREQ(fromTable.choiceLists[j][c], designed.choiceLists[j][c]) << j;
+    }
+    EXPECT_EQ(fromTable.width, designed.width);
+    EXPECT_EQ(fromTable.boxW, designed.boxW);
+    EXPECT_EQ(fromTable.boxH, designed.boxH);
 }
 
 }  // namespace

@@ -2,11 +2,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_I = 12;
-constexpr uint8_t KEY_O = 18;
-constexpr uint8_t KEY_P = 19;
-constexpr uint8_t KEY_M = 16;
-
 struct DirectionKeys {
     uint8_t down, left, right, up;
 };
@@ -15,36 +10,34 @@ constexpr DirectionKeys ARROW_KEYS = {81, 80, 79, 82};
 
 }  // namespace
 
-uint8_t G_fireKey = KEY_I;
-uint8_t G_polarityKey = KEY_O;
-uint8_t G_fragmentKey = KEY_P;
-uint8_t G_pauseKey = KEY_M;
+uint8_t G_fireKey = DEFAULT_FIRE_KEY;
+uint8_t G_polarityKey = DEFAULT_POLARITY_KEY;
+uint8_t G_fragmentKey = DEFAULT_FRAGMENT_KEY;
+uint8_t G_pauseKey = DEFAULT_PAUSE_KEY;
 uint8_t G_downKey = LETTER_KEYS.down;
 uint8_t G_leftKey = LETTER_KEYS.left;
 uint8_t G_rightKey = LETTER_KEYS.right;
 uint8_t G_upKey = LETTER_KEYS.up;
 
-bool G_usingArrows = false;
-int G_difficulty = DIFFICULTY_NORMAL;
+bool G_usingArrows = DEFAULT_USING_ARROWS;
+int G_difficulty = DEFAULT_DIFFICULTY;
 bool G_fireback = true;
 bool G_hardMode = false;
-bool G_displayBg = true;
-
-void setDefaultBindings() {
-    G_fireKey = KEY_I;
-    G_polarityKey = KEY_O;
-    G_fragmentKey = KEY_P;
-    G_pauseKey = KEY_M;
-    G_downKey = LETTER_KEYS.down;
-    G_leftKey = LETTER_KEYS.left;
-    G_rightKey = LETTER_KEYS.right;
-    G_upKey = LETTER_KEYS.up;
-}
+bool G_displayBg = DEFAULT_DISPLAY_BG;
 
 void setDirectionKeys() {
-    const DirectionKeys& keys = G_usingArrows ? ARROW_KEYS : LETTER_KEYS;
+    setDirectionKeysFor(G_usingArrows);
+}
+
+void setDirectionKeysFor(bool arrows) {
+    const DirectionKeys& keys = arrows ? ARROW_KEYS : LETTER_KEYS;
     G_downKey = keys.down;
     G_leftKey = keys.left;
     G_rightKey = keys.right;
     G_upKey = keys.up;
+}
+
+void setDifficultyFlags() {
+    G_fireback = G_difficulty > DIFFICULTY_EASY;
+    G_hardMode = G_difficulty == DIFFICULTY_HARD;
 }

@@ -21,7 +21,21 @@ extern bool G_fireback;
 extern bool G_hardMode;
 extern bool G_displayBg;
 
-// The eight bindings of a first run: I, O, P, M and W, A, S, D.
+// What a first run starts with, and the settings file's defaults.
+constexpr uint8_t DEFAULT_FIRE_KEY = 12;      // I
+constexpr uint8_t DEFAULT_POLARITY_KEY = 18;  // O
+constexpr uint8_t DEFAULT_FRAGMENT_KEY = 19;  // P
+constexpr uint8_t DEFAULT_PAUSE_KEY = 16;     // M
+constexpr int DEFAULT_DIFFICULTY = DIFFICULTY_NORMAL;
+constexpr bool DEFAULT_USING_ARROWS = false;
+constexpr bool DEFAULT_DISPLAY_BG = true;
+
+// The eight bindings of a first run: I, O, P, M and W, A, S, D. The four keys are the settings
+// file's, so this is defined beside its table (shell/config.cpp).
 void setDefaultBindings();
 // W, A, S, D or the arrow keys, by G_usingArrows.
 void setDirectionKeys();
+// W, A, S, D or the arrow keys, by arrows.
+void setDirectionKeysFor(bool arrows);
+// G_fireback and G_hardMode, by G_difficulty: what the enemies of a game go by.
+void setDifficultyFlags();
