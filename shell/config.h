@@ -56,3 +56,5 @@ void resetConfigSetting(const ConfigSetting& setting);
 void deriveConfigSettings(ConfigDerive when);
 // The menu's items for the settings that have a label, in file order; returns how many.
 int configMenuItems(MenuItem* items);
+// The eight bindings of a first run: the key rows' defaults, I, O, P, M, and W, A, S, D.
+void setDefaultBindings();

@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/controller_sdl.h"
 #include "platform/screen.h"
+#include "shell/config.h"
 #include "shell/services/settings.h"
 
 // SDL's controllers as the game opens and reads them, with a virtual controller that SDL itself

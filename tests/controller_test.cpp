@@ -5,6 +5,7 @@
 #include "headless_fixture.h"
 #include "level/level.h"
 #include "platform/controller.h"
+#include "shell/config.h"
 #include "shell/menu.h"
 #include "shell/services/input.h"
 #include "shell/services/settings.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/screen.h"
+#include "shell/config.h"
 #include "shell/services/input.h"
 #include "shell/services/settings.h"
 

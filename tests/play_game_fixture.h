@@ -8,6 +8,7 @@
 
 #include "effects/explosion_engine.h"
 #include "platform/headless.h"
+#include "shell/config.h"
 #include "shell/game_loop.h"
 #include "shell/game_observer.h"
 #include "shell/services/settings.h"

@@ -30,9 +30,6 @@ constexpr int DEFAULT_DIFFICULTY = DIFFICULTY_NORMAL;
 constexpr bool DEFAULT_USING_ARROWS = false;
 constexpr bool DEFAULT_DISPLAY_BG = true;
 
-// The eight bindings of a first run: I, O, P, M and W, A, S, D. The four keys are the settings
-// file's, so this is defined beside its table (shell/config.cpp).
-void setDefaultBindings();
 // W, A, S, D or the arrow keys, by G_usingArrows.
 void setDirectionKeys();
 // W, A, S, D or the arrow keys, by arrows.

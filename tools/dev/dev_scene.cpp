@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "player/bullet_array.h"
 #include "player/player.h"
+#include "shell/config.h"
 #include "shell/services/assets.h"
 #include "shell/services/game_state.h"
 #include "shell/services/input.h"
