@@ -126,8 +126,8 @@ void coverWeakPoints(BossEnemy* boss) {
 void shoulderShot(BossEnemy* boss, int side) {
     const Fixed x = boss->getx() + (side == BOSS2_LEFT ? -SHOULDER_X : SHOULDER_X);
     const Fixed y = boss->gety() + SHOULDER_Y;
-    const int angle =
-        Level::p->angleToXY(x, y) + ANGLE_HALF_TURN + std::rand() % SHOULDER_SPREAD - SHOULDER_SPREAD / 2;
+    const int angle = Level::p->angleToXY(x, y) + ANGLE_HALF_TURN + std::rand() % SHOULDER_SPREAD -
+                      SHOULDER_SPREAD / 2;
     Level::bArray->add(x, y, angle, SHOULDER_SPEED, IMAGE_ENEMY_BULLET_0_LIGHT,
                        boss2SidePolarity(side), true, boss->getCamRel());
 }

@@ -362,8 +362,7 @@ void cb_Pattern_2_2(Enemy* e) {
     int* r = e->internal;
     if (r[0] == 0) {
         dropToMiddleRow(e);
-    } else if ((r[1] & ANGLE_MASK) ==
-               (r[3] == 1 ? CLOCKWISE_EXIT_BITS : ANTICLOCKWISE_EXIT_BITS)) {
+    } else if ((r[1] & ANGLE_MASK) == (r[3] == 1 ? CLOCKWISE_EXIT_BITS : ANTICLOCKWISE_EXIT_BITS)) {
         e->addy(DROP_SPEED);
         e->addx(DROP_SPEED * turnStep(e));
     } else {
