@@ -31,8 +31,8 @@ if [[ $target == replay ]]; then
     # It plays the replays it accepts: the whole game, built by clang with the same sanitizers
     # and coverage, and run where that build's sfx/ is, as the seeds were recorded.
     core="$out/game"
-    cmake -S "$ROOT" -B "$core" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DVELMORA_SANITIZE=ON -DVELMORA_PAGE=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    configure "$core" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
         >/dev/null
     cmake --build "$core" -j8 --target velmora_core velmora_sfx >/dev/null
     game=(-I"$core/generated" "$core/libvelmora_core.a" $(pkg-config --libs sdl2 SDL2_mixer) -lm)

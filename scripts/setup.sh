@@ -1,9 +1,13 @@
-# Shared by play.sh and test.sh: installs what is missing, then configures and builds.
+# Shared by play.sh, test.sh and the other scripts: installs what is missing, then configures and
+# builds.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(g++ make cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libgtest-dev
-    libgmock-dev python3 python3-xlib xvfb xdotool x11-utils imagemagick)
+# What the game's build needs: the compiler, CMake and Ninja, pkg-config with SDL2 and SDL2_mixer,
+# and libpng, with which the image and icon generators read and write their PNG files.
+PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev)
+# GoogleTest, which the suite and the developer tools are built with.
+GTEST_PACKAGES=(libgtest-dev libgmock-dev)
 
 install_missing() {
     local missing=() package
@@ -19,10 +23,32 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# configure DIR [cmake options...]: a new DIR is made for Ninja; one made before keeps the
+# generator it was made with, which CMake cannot change in place.
+configure() {
+    local dir=$1 generator=()
+    shift
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "$@"
+}
+
+# configure_lean DIR [cmake options...]: the same, but a new DIR leaves out the suite and the
+# developer tools, which need GoogleTest; one made with them (by test.sh) keeps them.
+configure_lean() {
+    local dir=$1
+    shift
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        configure "$dir" "$@"
+    else
+        configure "$dir" -DVELMORA_TESTS=OFF "$@"
+    fi
+}
+
+# build DIR [cmake options...]: everything, the suite and the developer tools with it.
 build() {
     local dir=$1
     shift
-    cmake -S "$ROOT" -B "$dir" "$@"
+    install_missing "${GTEST_PACKAGES[@]}"
+    configure "$dir" -DVELMORA_TESTS=ON "$@"
     cmake --build "$dir" -j"$(nproc)"
 }

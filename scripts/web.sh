@@ -6,11 +6,11 @@
 # usage: scripts/web.sh [BUILD_DIR]   (build-web/ in the work tree by default; the page is its page/)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# node-acorn: Emscripten's JavaScript optimiser needs it.
-install_missing emscripten node-acorn
+# node-acorn: Emscripten's JavaScript optimiser needs it; python3 packs the sounds.
+install_missing emscripten node-acorn python3
 DIR=$(mkdir -p "${1:-$ROOT/build-web}" && cd "${1:-$ROOT/build-web}" && pwd)
 {
-    cmake -S "$ROOT" -B "$DIR" -DVELMORA_PAGE=ON
+    configure_lean "$DIR" -DVELMORA_PAGE=ON
     cmake --build "$DIR" -j"$(nproc)" --target velmora_page
 } >&2
 echo "$DIR/page"
