@@ -35,8 +35,8 @@ start_display
 new_game "$SCRATCH/game"
 
 # The prompt blinks every 4.1 s: a screenshot may catch either phase. Waiting for the player, the
-# game takes a few percent of a core (README, Speed); the bound is half a core, which a game
-# presenting as fast as it can would pass.
+# game takes a few percent of a core (docs/DEVELOPING.md, The benchmark); the bound is half a
+# core, which a game presenting as fast as it can would pass.
 IDLE_SECONDS=3
 IDLE_MAX_MS=1500
 expect_screen title title_prompt.png title_plain.png
