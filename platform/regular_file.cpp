@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,91 @@ RegularFile notRegular(const struct stat& status) {
     file.notRegular = true;
     file.type = status.st_mode & S_IFMT;
     return file;
+}
+
+const char* const NOT_REGULAR = "not a regular file";
+
+// What a whole file is written with.
+struct Filler {
+    FileWriter write;
+    const void* what;
+};
+
+// The file the bytes replace, and the permissions the new one takes from it.
+struct Target {
+    std::string path;
+    mode_t mode = 0;
+    bool exists = false;
+};
+
+mode_t creationMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return NEW_FILE_MODE & ~mask;
+}
+
+// Returns why the file cannot be written, or nullptr.
+const char* findTarget(const char* path, Target* target) {
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        int error = errno;
+        bool absent = error == ENOENT && lstat(path, &status) != 0;
+        if (!absent) return strerror(error);
+        *target = Target{path, creationMode(), false};
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) return NOT_REGULAR;
+    target->exists = true;
+    const int error = findReplaced(path, status, &target->path, &target->mode);
+    return error ? strerror(error) : nullptr;
+}
+
+// The file ends where the bytes do, and the bytes are on the disk before they count as saved.
+int settle(int fd) {
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || ftruncate(fd, end) != 0) return errno;
+    return fsync(fd) != 0 ? errno : 0;
+}
+
+// Every write is checked at the flush.
+const char* fill(int fd, const Filler& filler) {
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        int error = errno;
+        close(fd);
+        return strerror(error);
+    }
+    errno = 0;
+    filler.write(file, filler.what);
+    int error = 0;
+    if (fflush(file) != 0 || ferror(file)) error = streamError();
+    if (!error) error = settle(fd);
+    if (fclose(file) != 0 && !error) error = streamError();
+    return error ? strerror(error) : nullptr;
+}
+
+// Where no new file can be made beside the old one (a directory the player may not write in),
+// the old one is written over as editors do: whole once saved, though not at every moment.
+const char* overwrite(const Target& target, const Filler& filler) {
+    const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return strerror(errno);
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return NOT_REGULAR;
+    }
+    return fill(fd, filler);
+}
+
+// The new file is removed whatever stops it from taking the old one's place.
+const char* replace(const Target& target, const Filler& filler) {
+    std::string fresh;
+    const int fd = makeFileBeside(target.path, target.mode, &fresh);
+    if (fd < 0) return target.exists ? overwrite(target, filler) : strerror(errno);
+    const char* why = fill(fd, filler);
+    if (!why && rename(fresh.c_str(), target.path.c_str()) != 0) why = strerror(errno);
+    if (why) unlink(fresh.c_str());
+    return why;
 }
 
 }  // namespace
@@ -67,4 +154,10 @@ int makeFileBeside(const std::string& target, mode_t mode, std::string* made) {
     }
     *made = fresh;
     return fd;
+}
+
+const char* replaceWholeFile(const char* path, FileWriter write, const void* what) {
+    Target target;
+    const char* why = findTarget(path, &target);
+    return why ? why : replace(target, Filler{write, what});
 }

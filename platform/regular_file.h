@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 
-// The files the program reads and writes itself: the settings, the replays and the sounds.
+// The files the program reads and writes itself: the settings, the scores, the replays and the
+// sounds.
 
 // The permissions a new file asks for, before the umask.
 constexpr mode_t NEW_FILE_MODE = 0666;
@@ -41,3 +43,13 @@ int findReplaced(const char* path, const struct stat& status, std::string* targe
 // A new file beside target, with the permissions mode; its name in made. The descriptor, or -1
 // with errno, when nothing is left behind.
 int makeFileBeside(const std::string& target, mode_t mode, std::string* made);
+
+// Writes the bytes a file holds into it.
+using FileWriter = void (*)(FILE* file, const void* what);
+
+// Writes path whole with write: to a new file beside the old one (or the file a link leads to),
+// renamed over it, so the file is always whole, the old one untouched or the new one. Where no
+// new file can be made there, a writable old file is written over in place. A directory, a pipe
+// or a device in its place is refused. Why the file was not written, or nullptr; no new file is
+// left behind either way.
+const char* replaceWholeFile(const char* path, FileWriter write, const void* what);

@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const NOT_REGULAR = "not a regular file";
 // A save takes well under a second; a new file left unchanged this long is no save's any more.
 constexpr time_t STALE_SECONDS = 60;
 
@@ -31,81 +30,8 @@ FILE* openForReading() {
     return file;
 }
 
-// The file the bytes replace, and the permissions the new one takes from it.
-struct Target {
-    std::string path;
-    mode_t mode = 0;
-    bool exists = false;
-};
-
-mode_t creationMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return NEW_FILE_MODE & ~mask;
-}
-
-// Returns why the settings cannot be saved, or nullptr.
-const char* findTarget(Target* target) {
-    struct stat status;
-    if (stat(string_Velmora_config, &status) != 0) {
-        int error = errno;
-        bool absent = error == ENOENT && lstat(string_Velmora_config, &status) != 0;
-        if (!absent) return strerror(error);
-        *target = Target{string_Velmora_config, creationMode(), false};
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) return NOT_REGULAR;
-    target->exists = true;
-    const int error = findReplaced(string_Velmora_config, status, &target->path, &target->mode);
-    return error ? strerror(error) : nullptr;
-}
-
-// The file ends where the bytes do, and the bytes are on the disk before they count as saved.
-int settle(int fd) {
-    const off_t end = lseek(fd, 0, SEEK_CUR);
-    if (end < 0 || ftruncate(fd, end) != 0) return errno;
-    return fsync(fd) != 0 ? errno : 0;
-}
-
-// Every write is checked at the flush.
-const char* fill(int fd) {
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        int error = errno;
-        close(fd);
-        return strerror(error);
-    }
-    errno = 0;
+void writeConfigBytes(FILE* file, const void*) {
     writeToConfig(file);
-    int error = 0;
-    if (fflush(file) != 0 || ferror(file)) error = streamError();
-    if (!error) error = settle(fd);
-    if (fclose(file) != 0 && !error) error = streamError();
-    return error ? strerror(error) : nullptr;
-}
-
-// Where no new file can be made beside the old one (a directory the player may not write in),
-// the old one is written over as editors do: whole once saved, though not at every moment.
-const char* overwrite(const Target& target) {
-    const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return strerror(errno);
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return NOT_REGULAR;
-    }
-    return fill(fd);
-}
-
-// The new file is removed whatever stops it from becoming the settings.
-const char* replace(const Target& target) {
-    std::string fresh;
-    const int fd = makeFileBeside(target.path, target.mode, &fresh);
-    if (fd < 0) return target.exists ? overwrite(target) : strerror(errno);
-    const char* why = fill(fd);
-    if (!why && rename(fresh.c_str(), target.path.c_str()) != 0) why = strerror(errno);
-    if (why) unlink(fresh.c_str());
-    return why;
 }
 
 // Velmora.cfg followed by the pattern, its X's replaced: a name only a save gives.
@@ -147,8 +73,6 @@ bool readSettingsFile() {
 }
 
 void writeSettingsFile() {
-    Target target;
-    const char* why = findTarget(&target);
-    if (!why) why = replace(target);
+    const char* why = replaceWholeFile(string_Velmora_config, writeConfigBytes, nullptr);
     if (why) printf("The settings were not saved in %s: %s\n", string_Velmora_config, why);
 }
