@@ -19,6 +19,7 @@
 #include "shell/frame_stages.h"
 #include "shell/game_observer.h"
 #include "shell/hud.h"
+#include "shell/scores.h"
 #include "shell/services/assets.h"
 #include "shell/services/game_state.h"
 #include "shell/services/input.h"
@@ -57,6 +58,7 @@ struct GameState {
     bool gaugeBlink = true;
     int pauseCooldown = 0;
     BattleReport report;
+    GameTally tally;
 };
 
 void notify(void (*GameObserver::*event)()) {
@@ -153,7 +155,9 @@ void updateObjects(int actionBits) {
     DC->flush();
 }
 
-void continueAfterLastLife() {
+// The longest chain kept with a score is one of the stretch that made it.
+void continueAfterLastLife(GameTally* tally) {
+    tally->longestChain = 0;
     Level::p->reset();
     G_score = 0;
     G_power = 0;
@@ -164,7 +168,7 @@ void continueAfterLastLife() {
     Level::enemiesArray->destroyedEnemies.clear();
 }
 
-void offerContinue() {
+void offerContinue(GameTally* tally) {
     if (Level::p->getLives() != 0 || Level::p->deathCounter <= EXPLODED) return;
     notify(&GameObserver::continueShown);
     int x = (SCREEN_W - stringWidth(string_continue)) / 2;
@@ -174,7 +178,7 @@ void offerContinue() {
     for (;;) {
         updateKeys();
         if (isKeyPressed(KEY_ENTER)) {
-            continueAfterLastLife();
+            continueAfterLastLife(tally);
             break;
         }
         if (isKeyPressed(KEY_ESCAPE)) {
@@ -209,6 +213,7 @@ void drawPhaseOverlay(GameState* game) {
             initExplosionEffect(SCREEN_W / 2, SCREEN_H / 2, BOSS_EXPLOSION_PARTICLES, 0);
             Level::phase = PHASE_BOSS_EXPLOSION;
             game->report.bossBonus = bossTimeBonus();
+            game->tally.bossesBeaten += 1;
             break;
         case PHASE_BOSS_EXPLOSION:
             if (updateExplosionEffect()) Level::phase = PHASE_SCRIPT;
@@ -267,7 +272,7 @@ void playFrame(GameState* game) {
     updateObjects(game->actionBits);
     stage(STAGE_HUD);
     Level::soundSystem->update();
-    offerContinue();
+    offerContinue(&game->tally);
     drawHud(game);
     drawPhaseOverlay(game);
     handlePause(game);
@@ -281,6 +286,7 @@ void playFrame(GameState* game) {
     endSilentAlarm();
     stage(STAGE_CHAIN_RULE);
     if (!Level::fightingBoss) applyChainRule(&game->chains);
+    tallyFrame(&game->tally, G_maxChain);
     stage(STAGE_DONE);
     notify(&GameObserver::frameEnded);
 }
@@ -294,6 +300,7 @@ void playGame() {
     Level::deinit();
     delete[] game.chainNotifs;
     if (G_gameObserver && G_gameObserver->gameEnded) G_gameObserver->gameEnded(G_score);
+    if (G_keepScores) keepGameScore(G_difficulty, G_score, game.tally);
 }
 
 void bossIntroDone(int channel) {

@@ -5,11 +5,13 @@
 #include "platform/backend.h"
 #include "shell/options.h"
 #include "shell/replay_session.h"
+#include "shell/scores.h"
 #include "shell/startup.h"
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_NO_SCORES = 1;
 
 int refuse(const Options& options) {
     if (options.culprit)
@@ -18,6 +20,13 @@ int refuse(const Options& options) {
         fprintf(stderr, "velmora: %s\n", options.error);
     fputs(string_usage, stderr);
     return EXIT_USAGE;
+}
+
+int showScores() {
+    ScoreTable table;
+    if (!loadScores(&table)) return EXIT_NO_SCORES;
+    printScores(stdout, table);
+    return 0;
 }
 
 }  // namespace
@@ -34,6 +43,8 @@ int main(int argc, char** argv) {
         case OPTIONS_VERSION:
             fputs(string_version, stdout);
             return 0;
+        case OPTIONS_SCORES:
+            return showScores();
         case OPTIONS_USAGE_ERROR:
             return refuse(options);
         case OPTIONS_PLAY:
@@ -42,6 +53,8 @@ int main(int argc, char** argv) {
     G_window.scale = options.scale;
     G_window.fullscreen = options.fullscreen;
     G_window.icon = image_player_ship_light;
+    // A replay shows a game played before: its score was kept then, if at all.
+    G_keepScores = !options.replay;
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);

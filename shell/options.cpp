@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 
 const char* const string_usage =
-    "usage: velmora [--fullscreen | --scale N] [--help] [--version]\n"
+    "usage: velmora [--fullscreen | --scale N] [--help] [--version] [--scores]\n"
     "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE\n"
     "\n"
     "  --fullscreen     fill the screen, the picture enlarged by the largest whole factor\n"
@@ -13,6 +13,7 @@ const char* const string_usage =
     "  --scale N        a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
     "  --record FILE    play, and write the session into FILE as a replay\n"
     "  --replay FILE    play the replay in FILE back at its pace; Escape stops it\n"
+    "  --scores         print the best scores kept in Velmora.scores and exit\n"
     "  --help           print this text and exit\n"
     "  --version        print the version and exit\n";
 const char* const string_version = "velmora " VELMORA_VERSION "\n";
@@ -28,7 +29,8 @@ struct Answer {
     const char* option;
     OptionsAction action;
 };
-const Answer ANSWERS[] = {{"--help", OPTIONS_HELP}, {"--version", OPTIONS_VERSION}};
+const Answer ANSWERS[] = {
+    {"--help", OPTIONS_HELP}, {"--version", OPTIONS_VERSION}, {"--scores", OPTIONS_SCORES}};
 
 bool answers(const char* arg, Options* options) {
     for (const Answer& answer : ANSWERS) {

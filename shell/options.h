@@ -2,7 +2,13 @@
 #include "platform/backend.h"
 
 // What the command line asks for. Without options: play in the designed 640x480 window.
-enum OptionsAction { OPTIONS_PLAY, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_ERROR };
+enum OptionsAction {
+    OPTIONS_PLAY,
+    OPTIONS_HELP,
+    OPTIONS_VERSION,
+    OPTIONS_SCORES,
+    OPTIONS_USAGE_ERROR
+};
 
 struct Options {
     OptionsAction action = OPTIONS_PLAY;
@@ -17,5 +23,6 @@ struct Options {
 extern const char* const string_usage;
 extern const char* const string_version;
 
-// Reads argv[1] to argv[argc - 1]; the first --help or --version wins over what follows.
+// Reads argv[1] to argv[argc - 1]; the first --help, --version or --scores wins over what
+// follows.
 Options parseOptions(int argc, const char* const* argv);
