@@ -80,7 +80,9 @@ bool readLine(const char* line, ScoreTable* table) {
         return false;
     entry.bothBosses = bosses;
     // An eleventh line of one difficulty is no table the game wrote.
-    return table->counts[difficulty] < SCORES_KEPT && enterScore(table, difficulty, entry) >= 0;
+    if (table->counts[difficulty] == SCORES_KEPT) return false;
+    enterScore(table, difficulty, entry);
+    return true;
 }
 
 bool isHeader(const char* line) {

@@ -27,6 +27,9 @@ const Case CASES[] = {
     {{"--help"}, OPTIONS_HELP, 2, false, nullptr},
     {{"--version"}, OPTIONS_VERSION, 2, false, nullptr},
     {{"--help", "--bogus"}, OPTIONS_HELP, 2, false, nullptr},
+    {{"--scores"}, OPTIONS_SCORES, 2, false, nullptr},
+    {{"--scores", "--bogus"}, OPTIONS_SCORES, 2, false, nullptr},
+    {{"--scores=1"}, OPTIONS_USAGE_ERROR, 2, false, "--scores=1"},
     {{"--scale", "4", "--version"}, OPTIONS_VERSION, 4, false, nullptr},
     {{"--bogus"}, OPTIONS_USAGE_ERROR, 2, false, "--bogus"},
     {{"--bogus", "--help"}, OPTIONS_USAGE_ERROR, 2, false, "--bogus"},
@@ -80,8 +83,8 @@ TEST(Options, CommandLinesTable) {
 TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
     const std::string usage = string_usage;
     EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
-    for (const char* option :
-         {"--fullscreen", "--scale N", "--record FILE", "--replay FILE", "--help", "--version"})
+    for (const char* option : {"--fullscreen", "--scale N", "--record FILE", "--replay FILE",
+                               "--scores", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
     EXPECT_EQ(usage.back(), '\n');
