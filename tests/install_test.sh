@@ -123,5 +123,12 @@ launch HOME="$SCRATCH/home" XDG_DATA_HOME="$SCRATCH/data"
 quit_with_escape
 expect_ran_in "$SCRATCH/data/velmora"
 
+# --scores prints the scores of the player's directory, not of the directory it is started from.
+printf 'Velmora scores 1\nHard 1234 2024-05-01 3 no\n' >"$PLAYER/Velmora.scores"
+scores=$(cd "$SCRATCH/elsewhere" && env -u XDG_DATA_HOME HOME="$SCRATCH/home" \
+    "$PREFIX/games/velmora" --scores)
+[[ "$scores" == *"      1          1,234  2024-05-01      3  no"* ]] ||
+    fail "velmora --scores printed: $scores"
+
 [ -z "$(ls -A "$SCRATCH/elsewhere")" ] || fail "the game wrote into the directory it was started from"
 echo "Installed; the launcher ran the game in the player's directory from elsewhere."
