@@ -3,6 +3,7 @@
 
 #include "assets/images.h"
 #include "platform/backend.h"
+#include "platform/mixer_volumes.h"
 #include "shell/options.h"
 #include "shell/replay_session.h"
 #include "shell/startup.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     G_window.scale = options.scale;
     G_window.fullscreen = options.fullscreen;
     G_window.icon = image_player_ship_light;
+    setPlayerVolumes(options.volume, options.musicVolume);
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);
