@@ -4,6 +4,7 @@
 #include "platform/headless.h"
 #include "platform/mixer.h"
 #include "platform/mixer_headless.h"
+#include "platform/mixer_volumes.h"
 #include "platform/wav_check.h"
 
 struct SoundChunk {
@@ -16,13 +17,11 @@ struct SoundMusic {
 namespace {
 
 constexpr int DEFAULT_CHANNELS = 8;  // what SDL_mixer allocates when the device opens
-constexpr int MAX_VOLUME = 128;
 constexpr int FOREVER = -1;
 
 struct Channel {
     const SoundChunk* chunk = nullptr;  // null while free
     uint32_t end = 0;
-    int volume = MAX_VOLUME;
 };
 
 struct Music {
@@ -42,7 +41,7 @@ struct MixerState {
     int channelCount = 0;
     Channel channels[MIXER_CHANNELS];
     Music music;
-    int musicVolume = MAX_VOLUME;
+    MixerVolumes volumes;
     MusicHook musicFinished = nullptr;
     ChannelHook channelFinished = nullptr;
     char error[256] = "";
@@ -130,6 +129,7 @@ bool headlessOpen() {
     state.seen = headlessNow();
     headlessSetClockListener(onClock);
     for (Channel& c : state.channels) c = Channel();
+    state.volumes.setFull(0, MIXER_CHANNELS);
     state.channelCount = DEFAULT_CHANNELS;
     return true;
 }
@@ -146,6 +146,7 @@ int headlessAllocateChannels(int count) {
         if (state.channels[i].chunk) endChannel(i);
     }
     for (int i = state.channelCount; i < count; ++i) state.channels[i] = Channel();
+    state.volumes.setFull(state.channelCount, count);
     state.channelCount = count;
     return count;
 }
@@ -261,28 +262,12 @@ int headlessPlayingMusic() {
     return state.music.current ? 1 : 0;
 }
 
-int clampVolume(int volume) {
-    return volume > MAX_VOLUME ? MAX_VOLUME : volume;
-}
-
-int setChannelVolume(int channel, int volume) {
-    int previous = state.channels[channel].volume;
-    if (volume >= 0) state.channels[channel].volume = clampVolume(volume);
-    return previous;
-}
-
 int headlessChannelVolume(int channel, int volume) {
-    if (channel >= 0) return channel < state.channelCount ? setChannelVolume(channel, volume) : 0;
-    if (state.channelCount == 0) return 0;
-    int sum = 0;
-    for (int i = 0; i < state.channelCount; ++i) sum += setChannelVolume(i, volume);
-    return sum / state.channelCount;
+    return state.volumes.channel(channel, volume, state.channelCount);
 }
 
 int headlessMusicVolume(int volume) {
-    int previous = state.musicVolume;
-    if (volume >= 0) state.musicVolume = clampVolume(volume);
-    return previous;
+    return state.volumes.musicVolume(volume);
 }
 
 const char* headlessError() {

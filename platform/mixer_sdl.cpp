@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/mixer.h"
+#include "platform/mixer_volumes.h"
 #include "platform/wav_check.h"
 
 // The game's sound types are SDL_mixer's own, seen through an opaque name.
@@ -14,8 +15,54 @@ Mix_Music* mix(SoundMusic* music) {
     return reinterpret_cast<Mix_Music*>(music);
 }
 
+// Above silence the player's volumes play underneath the game's: the game's own volumes are
+// kept here and answered as SDL_mixer answers them, while SDL_mixer's channels stay at full
+// volume under the player's master volume for effects and its music plays at the player's
+// music volume, fades included.
+struct GameVolumes {
+    MixerVolumes kept;
+    int channelCount = 0;
+};
+GameVolumes gameVolumes;
+
+bool playerHears() {
+    return G_playerVolumes.effects > 0 || G_playerVolumes.music > 0;
+}
+
+int mixVolume(int playerVolume) {
+    return (playerVolume * MIX_MAX_VOLUME + PLAYER_MAX_VOLUME / 2) / PLAYER_MAX_VOLUME;
+}
+
+// SDL_mixer opens with MIX_CHANNELS channels, every channel and the music at full volume.
+void playUnderneath() {
+    gameVolumes = GameVolumes();
+    gameVolumes.channelCount = MIX_CHANNELS;
+    Mix_MasterVolume(mixVolume(G_playerVolumes.effects));
+    Mix_VolumeMusic(mixVolume(G_playerVolumes.music));
+}
+
 bool sdlOpen() {
-    return Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) == 0;
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) != 0) return false;
+    if (playerHears()) playUnderneath();
+    return true;
+}
+
+// The game uses no more than MIXER_CHANNELS, so only those have volumes kept for it.
+int sdlAllocateChannels(int count) {
+    const int allocated = Mix_AllocateChannels(count);
+    const int kept = allocated < MIXER_CHANNELS ? allocated : MIXER_CHANNELS;
+    gameVolumes.kept.setFull(gameVolumes.channelCount, kept);
+    gameVolumes.channelCount = kept;
+    return allocated;
+}
+
+int sdlChannelVolume(int channel, int volume) {
+    if (!playerHears()) return Mix_Volume(channel, volume);
+    return gameVolumes.kept.channel(channel, volume, gameVolumes.channelCount);
+}
+int sdlMusicVolume(int volume) {
+    if (!playerHears()) return Mix_VolumeMusic(volume);
+    return gameVolumes.kept.musicVolume(volume);
 }
 bool sdlIsOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
@@ -66,7 +113,7 @@ const char* sdlError() {
 
 const MixerBackend G_sdlMixer = {sdlOpen,
                                  sdlIsOpen,
-                                 Mix_AllocateChannels,
+                                 sdlAllocateChannels,
                                  sdlLoadChunk,
                                  sdlLoadMusic,
                                  sdlFreeChunk,
@@ -80,6 +127,6 @@ const MixerBackend G_sdlMixer = {sdlOpen,
                                  Mix_FadeOutMusic,
                                  Mix_HaltMusic,
                                  Mix_PlayingMusic,
-                                 Mix_Volume,
-                                 Mix_VolumeMusic,
+                                 sdlChannelVolume,
+                                 sdlMusicVolume,
                                  sdlError};

@@ -3,6 +3,7 @@
 
 #include "assets/images.h"
 #include "platform/backend.h"
+#include "platform/mixer_volumes.h"
 #include "shell/options.h"
 #include "shell/replay_session.h"
 #include "shell/scores.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     G_window.icon = image_player_ship_light;
     // A replay shows a game played before: its score was kept then, if at all.
     G_keepScores = !options.replay;
+    setPlayerVolumes(options.volume, options.musicVolume);
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);

@@ -7,12 +7,15 @@
 const char* const string_usage =
     "usage: velmora [--fullscreen | --scale N] [--help] [--version] [--scores]\n"
     "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE\n"
+    "       and in either form [--volume N] [--music-volume N]\n"
     "\n"
     "  --fullscreen     fill the screen, the picture enlarged by the largest whole factor\n"
     "                   that fits, centred on black\n"
     "  --scale N        a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
     "  --record FILE    play, and write the session into FILE as a replay\n"
     "  --replay FILE    play the replay in FILE back at its pace; Escape stops it\n"
+    "  --volume N       the sound effects' volume, N from 0 to 100 (0, silent, by default)\n"
+    "  --music-volume N the music's volume, N from 0 to 100 (0, silent, by default)\n"
     "  --scores         print the best scores kept in Velmora.scores and exit\n"
     "  --help           print this text and exit\n"
     "  --version        print the version and exit\n";
@@ -23,6 +26,18 @@ namespace {
 const char* const SCALE_OPTION = "--scale";
 const char* const RECORD_OPTION = "--record";
 const char* const REPLAY_OPTION = "--replay";
+
+// The player's volumes, each a whole number from 0 to 100.
+struct VolumeOption {
+    const char* option;
+    const char* refusal;
+    int Options::*volume;
+};
+const VolumeOption VOLUME_OPTIONS[] = {
+    {"--volume", "--volume takes a whole number from 0 to 100", &Options::volume},
+    {"--music-volume", "--music-volume takes a whole number from 0 to 100", &Options::musicVolume}};
+constexpr size_t MOST_VOLUME_DIGITS = 3;
+constexpr int MOST_VOLUME = 100;
 
 // Options that answer at once, without the game.
 struct Answer {
@@ -56,6 +71,20 @@ bool readScale(const char* text, int* scale) {
     return true;
 }
 
+// One to three digits making at most MOST_VOLUME, nothing else.
+bool readVolume(const char* text, int* volume) {
+    const size_t length = strlen(text);
+    if (length == 0 || length > MOST_VOLUME_DIGITS) return false;
+    int value = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value > MOST_VOLUME) return false;
+    *volume = value;
+    return true;
+}
+
 // The value of an option, given as the next argument or after '='; null when there is none.
 const char* optionValue(int argc, const char* const* argv, int* index, const char* option) {
     const char* arg = argv[*index];
@@ -73,6 +102,13 @@ bool isOption(const char* arg, const char* option) {
 const char* fileValue(int argc, const char* const* argv, int* index, const char* option) {
     const char* value = optionValue(argc, argv, index, option);
     return value && *value ? value : nullptr;
+}
+
+const VolumeOption* volumeOption(const char* arg) {
+    for (const VolumeOption& volume : VOLUME_OPTIONS) {
+        if (isOption(arg, volume.option)) return &volume;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -97,6 +133,11 @@ Options parseOptions(int argc, const char* const* argv) {
             if (!readScale(value, &options.scale))
                 return refused("--scale takes a whole number from 1 to 8, not", value);
             scaleGiven = true;
+        } else if (const VolumeOption* volume = volumeOption(arg)) {
+            const char* value = optionValue(argc, argv, &i, volume->option);
+            if (!value) return refused(volume->refusal, nullptr);
+            if (!readVolume(value, &(options.*volume->volume)))
+                return refused(volume->refusal, value);
         } else {
             return refused("unknown option", arg);
         }

@@ -15,6 +15,8 @@ struct Case {
     const char* culprit;  // for a usage error: the argument named, if any
     const char* record = nullptr;
     const char* replay = nullptr;
+    int volume = 0;
+    int musicVolume = 0;
 };
 
 const Case CASES[] = {
@@ -52,6 +54,28 @@ const Case CASES[] = {
     {{"--record"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
     {{"--replay="}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
     {{"--record", "a.vrp", "--replay", "b.vrp"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--volume", "100", "--music-volume", "0"}, OPTIONS_PLAY, 2, false, nullptr, {}, {}, 100, 0},
+    {{"--music-volume=7", "--volume=050"}, OPTIONS_PLAY, 2, false, nullptr, {}, {}, 50, 7},
+    {{"--volume", "1", "--volume", "0", "--fullscreen"}, OPTIONS_PLAY, 2, true, nullptr, {}, {}, 0},
+    {{"--record", "a.vrp", "--music-volume", "100"},
+     OPTIONS_PLAY,
+     2,
+     false,
+     nullptr,
+     "a.vrp",
+     {},
+     0,
+     100},
+    {{"--volume"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--music-volume"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--volume", "101"}, OPTIONS_USAGE_ERROR, 2, false, "101"},
+    {{"--volume", "-1"}, OPTIONS_USAGE_ERROR, 2, false, "-1"},
+    {{"--volume", "1000"}, OPTIONS_USAGE_ERROR, 2, false, "1000"},
+    {{"--volume", "0100"}, OPTIONS_USAGE_ERROR, 2, false, "0100"},
+    {{"--music-volume", "5%"}, OPTIONS_USAGE_ERROR, 2, false, "5%"},
+    {{"--music-volume="}, OPTIONS_USAGE_ERROR, 2, false, ""},
+    {{"--volume", "--fullscreen"}, OPTIONS_USAGE_ERROR, 2, false, "--fullscreen"},
+    {{"--volumes", "5"}, OPTIONS_USAGE_ERROR, 2, false, "--volumes"},
 };
 
 Options parse(const Case& c) {
@@ -77,6 +101,8 @@ TEST(Options, CommandLinesTable) {
         EXPECT_EQ(options.fullscreen, c.fullscreen);
         EXPECT_STREQ(options.record, c.record);
         EXPECT_STREQ(options.replay, c.replay);
+        EXPECT_EQ(options.volume, c.volume);
+        EXPECT_EQ(options.musicVolume, c.musicVolume);
     }
 }
 
@@ -84,7 +110,8 @@ TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
     const std::string usage = string_usage;
     EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
     for (const char* option : {"--fullscreen", "--scale N", "--record FILE", "--replay FILE",
-                               "--scores", "--help", "--version"})
+                               "--volume N", "--music-volume N", "--scores", "--help",
+                               "--version"})
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
     EXPECT_EQ(usage.back(), '\n');
