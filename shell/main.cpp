@@ -7,6 +7,10 @@
 #include "shell/replay_session.h"
 #include "shell/startup.h"
 
+#ifndef __EMSCRIPTEN__
+#include "shell/extras.h"
+#endif
+
 namespace {
 
 constexpr int EXIT_USAGE = 2;
@@ -19,6 +23,20 @@ int refuse(const Options& options) {
     fputs(string_usage, stderr);
     return EXIT_USAGE;
 }
+
+#ifndef __EMSCRIPTEN__
+// Velmora.ini is read before the window opens, which it sizes.
+void chooseWindow(const Options& options) {
+    readExtrasFile();
+    chooseWindowFromExtras(options);
+}
+#else
+// The page is the browser's to size.
+void chooseWindow(const Options& options) {
+    G_window.scale = options.scale;
+    G_window.fullscreen = options.fullscreen;
+}
+#endif
 
 }  // namespace
 
@@ -39,8 +57,7 @@ int main(int argc, char** argv) {
         case OPTIONS_PLAY:
             break;
     }
-    G_window.scale = options.scale;
-    G_window.fullscreen = options.fullscreen;
+    chooseWindow(options);
     G_window.icon = image_player_ship_light;
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);

@@ -77,7 +77,6 @@ const char* fileValue(int argc, const char* const* argv, int* index, const char*
 
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
-    bool scaleGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (answers(arg, &options)) return options;
@@ -94,13 +93,13 @@ Options parseOptions(int argc, const char* const* argv) {
             if (!value) return refused("--scale takes a whole number from 1 to 8", nullptr);
             if (!readScale(value, &options.scale))
                 return refused("--scale takes a whole number from 1 to 8, not", value);
-            scaleGiven = true;
+            options.scaleGiven = true;
         } else {
             return refused("unknown option", arg);
         }
     }
     // Fullscreen picks its own scale: a scale asked beside it would be ignored unseen.
-    if (options.fullscreen && scaleGiven)
+    if (options.fullscreen && options.scaleGiven)
         return refused("--fullscreen and --scale cannot be combined", nullptr);
     if (options.record && options.replay)
         return refused("--record and --replay cannot be combined", nullptr);

@@ -7,6 +7,7 @@ enum OptionsAction { OPTIONS_PLAY, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_USAGE_
 struct Options {
     OptionsAction action = OPTIONS_PLAY;
     int scale = DEFAULT_SCALE;
+    bool scaleGiven = false;  // --scale was given: it wins over the remembered window
     bool fullscreen = false;
     const char* record = nullptr;   // the file to record the session into
     const char* replay = nullptr;   // the replay to play back

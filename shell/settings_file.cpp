@@ -44,19 +44,19 @@ mode_t creationMode() {
     return NEW_FILE_MODE & ~mask;
 }
 
-// Returns why the settings cannot be saved, or nullptr.
-const char* findTarget(Target* target) {
+// Returns why the file cannot be saved, or nullptr.
+const char* findTarget(const char* path, Target* target) {
     struct stat status;
-    if (stat(string_Velmora_config, &status) != 0) {
+    if (stat(path, &status) != 0) {
         int error = errno;
-        bool absent = error == ENOENT && lstat(string_Velmora_config, &status) != 0;
+        bool absent = error == ENOENT && lstat(path, &status) != 0;
         if (!absent) return strerror(error);
-        *target = Target{string_Velmora_config, creationMode(), false};
+        *target = Target{path, creationMode(), false};
         return nullptr;
     }
     if (!S_ISREG(status.st_mode)) return NOT_REGULAR;
     target->exists = true;
-    const int error = findReplaced(string_Velmora_config, status, &target->path, &target->mode);
+    const int error = findReplaced(path, status, &target->path, &target->mode);
     return error ? strerror(error) : nullptr;
 }
 
@@ -68,7 +68,7 @@ int settle(int fd) {
 }
 
 // Every write is checked at the flush.
-const char* fill(int fd) {
+const char* fill(int fd, const FileContents& contents) {
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         int error = errno;
@@ -76,7 +76,7 @@ const char* fill(int fd) {
         return strerror(error);
     }
     errno = 0;
-    writeToConfig(file);
+    contents.write(file, contents.context);
     int error = 0;
     if (fflush(file) != 0 || ferror(file)) error = streamError();
     if (!error) error = settle(fd);
@@ -86,7 +86,7 @@ const char* fill(int fd) {
 
 // Where no new file can be made beside the old one (a directory the player may not write in),
 // the old one is written over as editors do: whole once saved, though not at every moment.
-const char* overwrite(const Target& target) {
+const char* overwrite(const Target& target, const FileContents& contents) {
     const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return strerror(errno);
     struct stat status;
@@ -94,15 +94,15 @@ const char* overwrite(const Target& target) {
         close(fd);
         return NOT_REGULAR;
     }
-    return fill(fd);
+    return fill(fd, contents);
 }
 
 // The new file is removed whatever stops it from becoming the settings.
-const char* replace(const Target& target) {
+const char* replace(const Target& target, const FileContents& contents) {
     std::string fresh;
     const int fd = makeFileBeside(target.path, target.mode, &fresh);
-    if (fd < 0) return target.exists ? overwrite(target) : strerror(errno);
-    const char* why = fill(fd);
+    if (fd < 0) return target.exists ? overwrite(target, contents) : strerror(errno);
+    const char* why = fill(fd, contents);
     if (!why && rename(fresh.c_str(), target.path.c_str()) != 0) why = strerror(errno);
     if (why) unlink(fresh.c_str());
     return why;
@@ -135,6 +135,10 @@ void removeStaleNewFiles() {
     closedir(directory);
 }
 
+void writeConfigContents(FILE* file, const void*) {
+    writeToConfig(file);
+}
+
 }  // namespace
 
 bool readSettingsFile() {
@@ -146,9 +150,13 @@ bool readSettingsFile() {
     return true;
 }
 
-void writeSettingsFile() {
+const char* saveFile(const char* path, const FileContents& contents) {
     Target target;
-    const char* why = findTarget(&target);
-    if (!why) why = replace(target);
+    const char* why = findTarget(path, &target);
+    return why ? why : replace(target, contents);
+}
+
+void writeSettingsFile() {
+    const char* why = saveFile(string_Velmora_config, FileContents{writeConfigContents, nullptr});
     if (why) printf("The settings were not saved in %s: %s\n", string_Velmora_config, why);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 
 // Velmora.cfg on disk, read and written through the byte format of config.h.
 
@@ -14,3 +15,13 @@ bool readSettingsFile();
 // writable old file is written over in place. A failure is printed, never fatal, and leaves no
 // new file behind.
 void writeSettingsFile();
+
+// What a saved file holds: write puts it into the file, from context.
+struct FileContents {
+    void (*write)(FILE* file, const void* context);
+    const void* context;
+};
+
+// Saves path as writeSettingsFile saves Velmora.cfg: a new file renamed over the old one, or the
+// old one written over in place. Returns why it was not saved, or nullptr.
+const char* saveFile(const char* path, const FileContents& contents);
