@@ -192,22 +192,29 @@ bool togglesFullscreen(const SDL_Event& event) {
            !(G_window.keyTaken && G_window.keyTaken(FULLSCREEN_KEY));
 }
 
+// Where no window manager acts on the request the window itself takes the desktop's size, as
+// it does when opened fullscreen.
+void placeWindow(int width, int height, bool fullscreen) {
+    const int place = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    SDL_SetWindowSize(sdlWindow, width, height);
+    SDL_SetWindowPosition(sdlWindow, place, place);
+}
+
 // Fullscreen on the desktop, as --fullscreen opens it, or back to the window of the scale. The
 // picture is shown again at once from the frame buffer: the screens that wait for a key present
 // a frame only when it changes.
 void toggleFullscreen() {
     const bool fullscreen = !G_window.fullscreen;
+    int width = SCREEN_W * G_window.scale;
+    int height = SCREEN_H * G_window.scale;
+    if (fullscreen && desktopSize(&width, &height)) placeWindow(width, height, true);
     if (SDL_SetWindowFullscreen(sdlWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         printf("Couldn't %s fullscreen : %s\n", fullscreen ? "go" : "leave", SDL_GetError());
+        if (fullscreen) placeWindow(SCREEN_W * G_window.scale, SCREEN_H * G_window.scale, false);
         return;
     }
     G_window.fullscreen = fullscreen;
-    int width = SCREEN_W * G_window.scale;
-    int height = SCREEN_H * G_window.scale;
-    if (fullscreen)
-        desktopSize(&width, &height);
-    else
-        SDL_SetWindowSize(sdlWindow, width, height);
+    if (!fullscreen) placeWindow(width, height, false);
     chooseScale(width, height);
     if (MAIN_SCREEN) SDL_DestroyTexture(MAIN_SCREEN);
     createScreen();
