@@ -59,11 +59,16 @@ inline void selectBackend(BackendId id) {
 constexpr int DEFAULT_SCALE = 2;
 constexpr int MAX_SCALE = 8;
 
-// What the player asked of the window on the command line; as it starts, the designed window.
+// What the player asked of the window (on the command line, or as last left); as it starts, the
+// designed window.
 struct WindowRequest {
     int scale = DEFAULT_SCALE;  // the window is this many times the frame
     bool fullscreen = false;    // the desktop instead, at the largest whole scale that fits
     Image icon = nullptr;       // the window's icon, if any
+    // F11 toggles fullscreen, unless keyTaken says the game has the key for its own (a binding);
+    // fullscreenToggled is told after each toggle. Either may be null.
+    bool (*keyTaken)(uint8_t scancode) = nullptr;
+    void (*fullscreenToggled)() = nullptr;
 };
 extern WindowRequest G_window;
 

@@ -20,6 +20,9 @@ const char* const WINDOW_CLASS_VARIABLE = "SDL_VIDEO_X11_WMCLASS";
 const char* const WINDOW_CLASS = "velmora";
 const char* const VIDEO_DRIVER_VARIABLE = "SDL_VIDEODRIVER";
 const char* const UNSEEN_DRIVERS[] = {"offscreen", "dummy"};
+// Named in the taskbar and the window switcher, though the window has no border to show it.
+const char* const WINDOW_TITLE = "Velmora";
+constexpr SDL_Scancode FULLSCREEN_KEY = SDL_SCANCODE_F11;
 
 SDL_Window* sdlWindow = nullptr;
 SDL_Renderer* sdlRenderer = nullptr;
@@ -27,22 +30,16 @@ SDL_Texture* MAIN_SCREEN = nullptr;
 // The whole factor the frame is enlarged by into MAIN_SCREEN.
 int screenScale = DEFAULT_SCALE;
 uint32_t iconPixels[ICON_SIZE * ICON_SIZE];
+// The frame last presented, shown again at its new size when the window changes.
+const uint16_t* shownFrame = nullptr;
 
-// The desktop's size when fullscreen, the frame times the asked scale otherwise. Hidden until
-// it has its icon, so the desktop never shows it without.
-bool createWindow() {
-    uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-    int width = SCREEN_W * G_window.scale;
-    int height = SCREEN_H * G_window.scale;
+// The size of the desktop the window is on, or false.
+bool desktopSize(int* width, int* height) {
     SDL_DisplayMode desktop;
-    if (G_window.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        width = desktop.w;
-        height = desktop.h;
-    }
-    SDL_CreateWindowAndRenderer(width, height, flags, &sdlWindow, &sdlRenderer);
-    if (!sdlWindow || !sdlRenderer) return false;
-    screenScale = G_window.fullscreen ? fittingScale(width, height) : G_window.scale;
+    const int display = sdlWindow ? SDL_GetWindowDisplayIndex(sdlWindow) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) != 0) return false;
+    *width = desktop.w;
+    *height = desktop.h;
     return true;
 }
 
@@ -53,6 +50,32 @@ void limitScaleToTextures() {
     const int largest =
         std::min(info.max_texture_width / SCREEN_W, info.max_texture_height / SCREEN_H);
     screenScale = std::max(std::min(screenScale, largest), 1);
+}
+
+// The largest whole factor the desktop holds when fullscreen, the asked scale otherwise.
+void chooseScale(int width, int height) {
+    screenScale = G_window.fullscreen ? fittingScale(width, height) : G_window.scale;
+    limitScaleToTextures();
+}
+
+// The desktop's size when fullscreen, the frame times the asked scale otherwise. Hidden until
+// it has its icon, so the desktop never shows it without.
+bool createWindow() {
+    uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    int width = SCREEN_W * G_window.scale;
+    int height = SCREEN_H * G_window.scale;
+    if (G_window.fullscreen && desktopSize(&width, &height)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_CreateWindowAndRenderer(width, height, flags, &sdlWindow, &sdlRenderer);
+    if (!sdlWindow || !sdlRenderer) return false;
+    chooseScale(width, height);
+    return true;
+}
+
+void createScreen() {
+    MAIN_SCREEN =
+        SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                          SCREEN_W * screenScale, SCREEN_H * screenScale);
+    if (!MAIN_SCREEN) printf("Couldn't create the screen texture : %s\n", SDL_GetError());
 }
 
 void setWindowIcon() {
@@ -108,13 +131,10 @@ bool sdlOpen() {
     // Audio is the mixer's to start: a machine without it still opens the window.
     SDL_Init(SDL_INIT_VIDEO);
     if (!onADisplay() || !createWindow()) return false;
-    limitScaleToTextures();
+    SDL_SetWindowTitle(sdlWindow, WINDOW_TITLE);
     setWindowIcon();
     SDL_ShowWindow(sdlWindow);
-    MAIN_SCREEN =
-        SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                          SCREEN_W * screenScale, SCREEN_H * screenScale);
-    if (!MAIN_SCREEN) printf("Couldn't create the screen texture : %s\n", SDL_GetError());
+    createScreen();
     openPads();
     return true;
 }
@@ -127,6 +147,7 @@ void sdlClose() {
     MAIN_SCREEN = nullptr;
     sdlRenderer = nullptr;
     sdlWindow = nullptr;
+    shownFrame = nullptr;
 }
 
 // Fullscreen, the picture is centred on black; a window is filled by it.
@@ -145,6 +166,7 @@ void copyToWindow() {
 }
 
 void sdlPresent(const uint16_t* frame) {
+    shownFrame = frame;
     void* pixels = nullptr;
     int pitch = 0;
     if (MAIN_SCREEN && SDL_LockTexture(MAIN_SCREEN, nullptr, &pixels, &pitch) == 0) {
@@ -164,6 +186,42 @@ uint32_t requestOf(const SDL_Event& event) {
     return 0;
 }
 
+bool togglesFullscreen(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && !event.key.repeat &&
+           event.key.keysym.scancode == FULLSCREEN_KEY &&
+           !(G_window.keyTaken && G_window.keyTaken(FULLSCREEN_KEY));
+}
+
+// Where no window manager acts on the request the window itself takes the desktop's size, as
+// it does when opened fullscreen.
+void placeWindow(int width, int height, bool fullscreen) {
+    const int place = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    SDL_SetWindowSize(sdlWindow, width, height);
+    SDL_SetWindowPosition(sdlWindow, place, place);
+}
+
+// Fullscreen on the desktop, as --fullscreen opens it, or back to the window of the scale. The
+// picture is shown again at once from the frame buffer: the screens that wait for a key present
+// a frame only when it changes.
+void toggleFullscreen() {
+    const bool fullscreen = !G_window.fullscreen;
+    int width = SCREEN_W * G_window.scale;
+    int height = SCREEN_H * G_window.scale;
+    if (fullscreen && desktopSize(&width, &height)) placeWindow(width, height, true);
+    if (SDL_SetWindowFullscreen(sdlWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        printf("Couldn't %s fullscreen : %s\n", fullscreen ? "go" : "leave", SDL_GetError());
+        if (fullscreen) placeWindow(SCREEN_W * G_window.scale, SCREEN_H * G_window.scale, false);
+        return;
+    }
+    G_window.fullscreen = fullscreen;
+    if (!fullscreen) placeWindow(width, height, false);
+    chooseScale(width, height);
+    if (MAIN_SCREEN) SDL_DestroyTexture(MAIN_SCREEN);
+    createScreen();
+    if (shownFrame) sdlPresent(shownFrame);
+    if (G_window.fullscreenToggled) G_window.fullscreenToggled();
+}
+
 // Without an audio device the silent mixer ends its sounds on the headless clock, which is kept
 // on the window's.
 uint32_t now() {
@@ -179,8 +237,10 @@ uint32_t sdlPump() {
     SDL_PumpEvents();
     uint32_t requests = 0;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         requests |= requestOf(event);
+        if (togglesFullscreen(event)) toggleFullscreen();
+    }
     if (hangupPending) {
         hangupPending = 0;
         requests |= REQUEST_QUIT;

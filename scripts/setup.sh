@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What the game's build needs: the compiler, CMake and Ninja, pkg-config with SDL2 and SDL2_mixer,
 # and libpng, with which the image and icon generators read and write their PNG files.
-PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev)
+PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libinih-dev)
 # GoogleTest, which the suite and the developer tools are built with.
 GTEST_PACKAGES=(libgtest-dev libgmock-dev)
 

@@ -9,6 +9,10 @@
 #include "shell/scores.h"
 #include "shell/startup.h"
 
+#ifndef __EMSCRIPTEN__
+#include "shell/extras.h"
+#endif
+
 namespace {
 
 constexpr int EXIT_USAGE = 2;
@@ -29,6 +33,22 @@ int showScores() {
     printScores(stdout, table);
     return 0;
 }
+
+#ifndef __EMSCRIPTEN__
+// Velmora.ini is read before the window opens, which it sizes, and the mixer, which it tunes.
+void chooseWindowAndSound(const Options& options) {
+    readExtrasFile();
+    chooseWindowFromExtras(options);
+    chooseSoundFromExtras(options);
+}
+#else
+// The page is the browser's to size.
+void chooseWindowAndSound(const Options& options) {
+    G_window.scale = options.scale;
+    G_window.fullscreen = options.fullscreen;
+    setPlayerVolumes(options.volume, options.musicVolume);
+}
+#endif
 
 }  // namespace
 
@@ -51,12 +71,10 @@ int main(int argc, char** argv) {
         case OPTIONS_PLAY:
             break;
     }
-    G_window.scale = options.scale;
-    G_window.fullscreen = options.fullscreen;
+    chooseWindowAndSound(options);
     G_window.icon = image_player_ship_light;
     // A replay shows a game played before: its score was kept then, if at all.
     G_keepScores = !options.replay;
-    setPlayerVolumes(options.volume, options.musicVolume);
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);

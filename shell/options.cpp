@@ -32,10 +32,13 @@ struct VolumeOption {
     const char* option;
     const char* refusal;
     int Options::*volume;
+    bool Options::*given;
 };
 const VolumeOption VOLUME_OPTIONS[] = {
-    {"--volume", "--volume takes a whole number from 0 to 100", &Options::volume},
-    {"--music-volume", "--music-volume takes a whole number from 0 to 100", &Options::musicVolume}};
+    {"--volume", "--volume takes a whole number from 0 to 100", &Options::volume,
+     &Options::volumeGiven},
+    {"--music-volume", "--music-volume takes a whole number from 0 to 100", &Options::musicVolume,
+     &Options::musicVolumeGiven}};
 constexpr size_t MOST_VOLUME_DIGITS = 3;
 constexpr int MOST_VOLUME = 100;
 
@@ -115,7 +118,6 @@ const VolumeOption* volumeOption(const char* arg) {
 
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
-    bool scaleGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (answers(arg, &options)) return options;
@@ -132,18 +134,19 @@ Options parseOptions(int argc, const char* const* argv) {
             if (!value) return refused("--scale takes a whole number from 1 to 8", nullptr);
             if (!readScale(value, &options.scale))
                 return refused("--scale takes a whole number from 1 to 8, not", value);
-            scaleGiven = true;
+            options.scaleGiven = true;
         } else if (const VolumeOption* volume = volumeOption(arg)) {
             const char* value = optionValue(argc, argv, &i, volume->option);
             if (!value) return refused(volume->refusal, nullptr);
             if (!readVolume(value, &(options.*volume->volume)))
                 return refused(volume->refusal, value);
+            options.*volume->given = true;
         } else {
             return refused("unknown option", arg);
         }
     }
     // Fullscreen picks its own scale: a scale asked beside it would be ignored unseen.
-    if (options.fullscreen && scaleGiven)
+    if (options.fullscreen && options.scaleGiven)
         return refused("--fullscreen and --scale cannot be combined", nullptr);
     if (options.record && options.replay)
         return refused("--record and --replay cannot be combined", nullptr);

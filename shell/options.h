@@ -13,9 +13,12 @@ enum OptionsAction {
 struct Options {
     OptionsAction action = OPTIONS_PLAY;
     int scale = DEFAULT_SCALE;
+    bool scaleGiven = false;  // --scale was given: it wins over the remembered window
     bool fullscreen = false;
-    int volume = 0;                 // the player's effects volume, 0 (silent, as designed) to 100
-    int musicVolume = 0;            // the player's music volume, likewise
+    int volume = 0;            // the player's effects volume, 0 (silent, as designed) to 100
+    int musicVolume = 0;       // the player's music volume, likewise
+    bool volumeGiven = false;  // each given: it wins over the remembered volume
+    bool musicVolumeGiven = false;
     const char* record = nullptr;   // the file to record the session into
     const char* replay = nullptr;   // the replay to play back
     const char* error = nullptr;    // what was wrong, for OPTIONS_USAGE_ERROR

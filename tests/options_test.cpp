@@ -110,8 +110,7 @@ TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
     const std::string usage = string_usage;
     EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
     for (const char* option : {"--fullscreen", "--scale N", "--record FILE", "--replay FILE",
-                               "--volume N", "--music-volume N", "--scores", "--help",
-                               "--version"})
+                               "--volume N", "--music-volume N", "--scores", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
     EXPECT_EQ(usage.back(), '\n');
