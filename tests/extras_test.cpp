@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/mixer_volumes.h"
 #include "shell/extras.h"
 #include "shell/options.h"
 #include "special_files.h"
@@ -228,6 +229,30 @@ TEST(ExtrasWindow, CommandLineWinsOverTheFile) {
         EXPECT_NE(G_window.fullscreenToggled, nullptr);
     }
     G_window = WindowRequest();
+}
+
+TEST(ExtrasSound, CommandLineWinsOverTheFileForEachVolume) {
+    struct Case {
+        std::vector<const char*> args;
+        int effects;
+        int music;
+    };
+    const Case cases[] = {
+        {{"velmora"}, 40, 60},
+        {{"velmora", "--volume", "0"}, 0, 60},
+        {{"velmora", "--music-volume=100"}, 40, 100},
+        {{"velmora", "--volume", "5", "--music-volume", "0"}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        G_extras[EXTRA_VOLUME] = 40;
+        G_extras[EXTRA_MUSIC_VOLUME] = 60;
+        chooseSoundFromExtras(parseOptions(static_cast<int>(c.args.size()), c.args.data()));
+        EXPECT_EQ(G_playerVolumes.effects, c.effects);
+        EXPECT_EQ(G_playerVolumes.music, c.music);
+    }
+    G_playerVolumes = PlayerVolumes();
+    for (int id = 0; id < EXTRA_COUNT; ++id) G_extras[id] = extraSettings[id].byDefault;
 }
 
 }  // namespace
