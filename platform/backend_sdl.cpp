@@ -30,8 +30,6 @@ SDL_Texture* MAIN_SCREEN = nullptr;
 // The whole factor the frame is enlarged by into MAIN_SCREEN.
 int screenScale = DEFAULT_SCALE;
 uint32_t iconPixels[ICON_SIZE * ICON_SIZE];
-// The frame last presented, shown again at its new size when the window changes.
-const uint16_t* shownFrame = nullptr;
 
 // The size of the desktop the window is on, or false.
 bool desktopSize(int* width, int* height) {
@@ -147,7 +145,6 @@ void sdlClose() {
     MAIN_SCREEN = nullptr;
     sdlRenderer = nullptr;
     sdlWindow = nullptr;
-    shownFrame = nullptr;
 }
 
 // Fullscreen, the picture is centred on black; a window is filled by it.
@@ -166,7 +163,6 @@ void copyToWindow() {
 }
 
 void sdlPresent(const uint16_t* frame) {
-    shownFrame = frame;
     void* pixels = nullptr;
     int pitch = 0;
     if (MAIN_SCREEN && SDL_LockTexture(MAIN_SCREEN, nullptr, &pixels, &pitch) == 0) {
@@ -201,8 +197,8 @@ void placeWindow(int width, int height, bool fullscreen) {
 }
 
 // Fullscreen on the desktop, as --fullscreen opens it, or back to the window of the scale. The
-// picture is shown again at once from the frame buffer: the screens that wait for a key present
-// a frame only when it changes.
+// new texture is empty: the pump asks the game for its frame again, as an uncovered window does,
+// so that the screens that wait for a key show theirs at once and a game its next.
 void toggleFullscreen() {
     const bool fullscreen = !G_window.fullscreen;
     int width = SCREEN_W * G_window.scale;
@@ -218,7 +214,6 @@ void toggleFullscreen() {
     chooseScale(width, height);
     if (MAIN_SCREEN) SDL_DestroyTexture(MAIN_SCREEN);
     createScreen();
-    if (shownFrame) sdlPresent(shownFrame);
     if (G_window.fullscreenToggled) G_window.fullscreenToggled();
 }
 
@@ -239,7 +234,9 @@ uint32_t sdlPump() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         requests |= requestOf(event);
-        if (togglesFullscreen(event)) toggleFullscreen();
+        if (!togglesFullscreen(event)) continue;
+        toggleFullscreen();
+        requests |= REQUEST_REDRAW;
     }
     if (hangupPending) {
         hangupPending = 0;
