@@ -213,7 +213,8 @@ void drawPhaseOverlay(GameState* game) {
             initExplosionEffect(SCREEN_W / 2, SCREEN_H / 2, BOSS_EXPLOSION_PARTICLES, 0);
             Level::phase = PHASE_BOSS_EXPLOSION;
             game->report.bossBonus = bossTimeBonus();
-            game->tally.bossesBeaten += 1;
+            // A boss whose clock ran out is beaten, but did not fall to the player.
+            if (Level::be->getTimeout() > 0) game->tally.bossesDestroyed += 1;
             break;
         case PHASE_BOSS_EXPLOSION:
             if (updateExplosionEffect()) Level::phase = PHASE_SCRIPT;

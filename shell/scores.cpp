@@ -235,7 +235,7 @@ void keepGameScore(int difficulty, int score, const GameTally& tally) {
     ScoreEntry entry;
     entry.score = score;
     entry.longestChain = tally.longestChain;
-    entry.bothBosses = tally.bossesBeaten >= BOSSES;
+    entry.bothBosses = tally.bossesDestroyed >= BOSSES;
     const time_t now = time(nullptr);
     struct tm local;
     if (!localtime_r(&now, &local) || !strftime(entry.date, sizeof entry.date, "%Y-%m-%d", &local))

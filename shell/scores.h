@@ -26,7 +26,7 @@ struct ScoreTable {
 // What a game in progress has done towards its entry.
 struct GameTally {
     int longestChain = 0;  // since the score last started from 0
-    int bossesBeaten = 0;
+    int bossesDestroyed = 0;
 };
 
 // Set by the game's main: a game's end then enters its score and says so.

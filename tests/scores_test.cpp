@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "bosses/boss_enemy.h"
 #include "program_run.h"
 #include "tests/play_game_fixture.h"
 #include "tests/special_files.h"
@@ -302,9 +303,14 @@ protected:
 };
 
 // The longest chain is the game's, over chapters whose report set the count back; a boss falls
-// each time the fight leaves it beaten.
+// each time the fight leaves it beaten with time on its clock, not when the clock ran out.
 TEST_F(KeptGameTest, GameEndEntersTheScoreWithItsLongestChainAndBosses) {
-    for (int bosses : {1, 2}) {
+    struct Case {
+        int bosses;
+        int clockLeft;
+    };
+    for (const Case& c : {Case{1, 10}, Case{2, 10}, Case{2, 0}}) {
+        const int bosses = c.bosses;
         G_record = PlayRecord();
         int beaten = 0;
         G_afterFrame = [&] {
@@ -317,6 +323,7 @@ TEST_F(KeptGameTest, GameEndEntersTheScoreWithItsLongestChainAndBosses) {
                 escapeNow();
                 beaten += 1;
             } else if (beaten < bosses) {
+                Level::be->timeout = c.clockLeft;
                 Level::phase = PHASE_BOSS_BEATEN;  // as the fight's last frame leaves it
                 beaten += 1;
             }
@@ -329,7 +336,8 @@ TEST_F(KeptGameTest, GameEndEntersTheScoreWithItsLongestChainAndBosses) {
         keys.clear();
     }
     EXPECT_EQ(readFile(here.file()), std::string(HEADER) + "Normal 1472680 " + today() +
-                                         " 5 no\nNormal 1472680 " + today() + " 5 yes\n");
+                                         " 5 no\nNormal 1472680 " + today() +
+                                         " 5 yes\nNormal 1472680 " + today() + " 5 no\n");
 }
 
 // A continue starts the score again, and the chain kept with it.
