@@ -1,5 +1,6 @@
 #include "platform/regular_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -160,4 +162,35 @@ const char* replaceWholeFile(const char* path, FileWriter write, const void* wha
     Target target;
     const char* why = findTarget(path, &target);
     return why ? why : replace(target, Filler{write, what});
+}
+
+namespace {
+
+// A save takes well under a second; a new file left unchanged this long is no save's any more.
+constexpr time_t STALE_SECONDS = 60;
+
+// name followed by the pattern, its X's replaced: a name only a save gives.
+bool isNewFileName(const char* entry, const char* name) {
+    const size_t base = strlen(name);
+    if (strncmp(entry, name, base) != 0 || entry[base] != NEW_FILE_PATTERN[0]) return false;
+    const char* letters = entry + base + 1;
+    const size_t count = strlen(NEW_FILE_PATTERN) - 1;
+    return strlen(letters) == count && strspn(letters, NEW_FILE_LETTERS) == count;
+}
+
+}  // namespace
+
+void removeStaleNewFiles(const char* name) {
+    DIR* directory = opendir(".");
+    if (!directory) return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(directory)) {
+        struct stat status;
+        if (!isNewFileName(entry->d_name, name) ||
+            fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode) && now - status.st_mtime > STALE_SECONDS)
+            unlinkat(dirfd(directory), entry->d_name, 0);
+    }
+    closedir(directory);
 }

@@ -53,3 +53,8 @@ using FileWriter = void (*)(FILE* file, const void* what);
 // or a device in its place is refused. Why the file was not written, or nullptr; no new file is
 // left behind either way.
 const char* replaceWholeFile(const char* path, FileWriter write, const void* what);
+
+// A game killed mid-save leaves its new file (name and the pattern, its X's replaced) in the
+// working directory. Another game saving there at this moment has just written its own, so only
+// regular files left unchanged for a minute are removed, and nothing else.
+void removeStaleNewFiles(const char* name);

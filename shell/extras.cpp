@@ -215,6 +215,7 @@ void chooseSoundFromExtras(const Options& options) {
 
 void readExtrasFile() {
     for (int id = 0; id < EXTRA_COUNT; ++id) G_extras[id] = extraSettings[id].byDefault;
+    removeStaleNewFiles(string_Velmora_extras);
     std::string text;
     const char* why = readText(&text);
     if (why) {

@@ -173,6 +173,7 @@ void printTable(FILE* out, const ScoreTable& table, int difficulty) {
 
 bool loadScores(ScoreTable* table) {
     *table = ScoreTable();
+    removeStaleNewFiles(string_Velmora_scores);
     const RegularFile opened = openRegularFile(string_Velmora_scores);
     if (opened.notRegular) {
         printf("%s is not a regular file, the scores are not kept\n", string_Velmora_scores);

@@ -1,6 +1,8 @@
 #include "shell/scores.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "bosses/boss_enemy.h"
 #include "program_run.h"
+#include "shell/extras.h"
 #include "tests/play_game_fixture.h"
 #include "tests/special_files.h"
 
@@ -265,6 +268,49 @@ TEST(Scores, DamagedFileThatCannotBeSetAsideIsLeftAlone) {
               "Velmora.scores does not read (line 1) and cannot be set aside: Permission denied; "
               "the scores are not kept\nGame over on Normal: 1,000, not kept\n");
     EXPECT_EQ(readFile(here.file()), "not a table\n");
+}
+
+// Each file the game saves by new file and rename sweeps the new files of its own saves killed
+// before their rename, when it is read: those left unchanged a minute, not another game's now.
+TEST(Scores, ReadingAFileRemovesOnlyItsOwnStaleNewFiles) {
+    struct Reader {
+        const char* file;
+        void (*read)();
+    };
+    const Reader readers[] = {
+        {"Velmora.scores",
+         [] {
+             ScoreTable table;
+             loadScores(&table);
+         }},
+        {"Velmora.ini", readExtrasFile},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.file);
+        ScoresDirectory here("stale");
+        const std::string file = reader.file;
+        const std::string other = file == "Velmora.ini" ? "Velmora.scores" : "Velmora.ini";
+        const struct {
+            std::string name;
+            int age;
+            bool removed;
+        } entries[] = {
+            {file + ".aZ09xQ", 120, true},
+            {file + ".Q1w2E3", 2, false},  // another game's, being saved
+            {other + ".aZ09xQ", 120, false},
+        };
+        for (const auto& e : entries) {
+            writeFile(here.file(e.name.c_str()), "x\n");
+            const time_t then = time(nullptr) - e.age;
+            const timespec times[2] = {{then, 0}, {then, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, e.name.c_str(), times, 0), 0) << e.name;
+        }
+        testing::internal::CaptureStdout();
+        reader.read();
+        testing::internal::GetCapturedStdout();
+        for (const auto& e : entries)
+            EXPECT_EQ(fs::exists(here.file(e.name.c_str())), !e.removed) << e.name;
+    }
 }
 
 TEST(ScoresOption, PrintsTheThreeTables) {
