@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/mixer_volumes.h"
 #include "platform/regular_file.h"
-#include "shell/services/settings.h"
+#include "shell/services/input.h"
 
 // Read with inih rather than toml++: a line-oriented "key = value" format with comments lets a
 // save rewrite one line and leave the others as the player wrote them, inih reads on past a bad
@@ -64,13 +64,18 @@ const char* refusal(const std::string& line, size_t longest) {
     return nullptr;
 }
 
+// Where the line that starts at at ends: past its newline, or at the end of the text.
+size_t lineEnd(const std::string& text, size_t at) {
+    const size_t newline = text.find('\n', at);
+    return newline == std::string::npos ? text.size() : newline + 1;
+}
+
 // inih's reader: one line of the text each call, with its newline, as fgets would give it.
 char* nextLine(char* out, int size, void* stream) {
     ExtrasText& in = *static_cast<ExtrasText*>(stream);
     const std::string& text = *in.text;
     if (in.at >= text.size()) return nullptr;
-    size_t end = text.find('\n', in.at);
-    end = end == std::string::npos ? text.size() : end + 1;
+    const size_t end = lineEnd(text, in.at);
     const std::string line = text.substr(in.at, end - in.at);
     in.at = end;
     in.line += 1;
@@ -165,8 +170,7 @@ void writeRewrite(FILE* file, const void* context) {
     const std::string& text = *change.text;
     size_t at = 0;
     for (int line = 1; at < text.size(); ++line) {
-        size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
+        const size_t end = lineEnd(text, at);
         if (line == change.line)
             fputs(change.replacement.c_str(), file);
         else
@@ -185,15 +189,6 @@ std::string lineFor(ExtraId id, int value) {
     return std::string(setting.key) + " = " + shown + "\n";
 }
 
-// A key the player bound to an action is the action's, F11 too.
-bool isBoundKey(uint8_t scancode) {
-    const uint8_t bindings[] = {G_fireKey, G_polarityKey, G_fragmentKey, G_pauseKey,
-                                G_downKey, G_leftKey,     G_rightKey,    G_upKey};
-    for (uint8_t key : bindings)
-        if (key == scancode) return true;
-    return false;
-}
-
 void saveFullscreen() {
     saveExtra(EXTRA_FULLSCREEN, G_window.fullscreen);
 }
@@ -204,7 +199,7 @@ void chooseWindowFromExtras(const Options& options) {
     const bool asked = options.fullscreen || options.scaleGiven;
     G_window.scale = options.scaleGiven ? options.scale : G_extras[EXTRA_SCALE];
     G_window.fullscreen = asked ? options.fullscreen : G_extras[EXTRA_FULLSCREEN] != 0;
-    G_window.keyTaken = isBoundKey;
+    G_window.keyTaken = isBoundKey;  // a key the player bound is the action's, F11 too
     G_window.fullscreenToggled = saveFullscreen;
 }
 

@@ -40,6 +40,12 @@ const PadBindingsInstaller padBindingsInstaller;
 
 }  // namespace
 
+bool isBoundKey(uint8_t scancode) {
+    for (const uint8_t* key : PAD_BINDINGS)
+        if (*key == scancode) return true;
+    return false;
+}
+
 int isKeyPressed(uint8_t scancode) {
     return G_keys[scancode] ? 1 : 0;
 }

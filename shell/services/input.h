@@ -15,4 +15,6 @@ enum ActionBit {
 };
 
 int isKeyPressed(uint8_t scancode);
+// Whether one of the eight bindings is that key.
+bool isBoundKey(uint8_t scancode);
 int getk();
