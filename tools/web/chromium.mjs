@@ -421,6 +421,34 @@ class Page {
         await fs.promises.writeFile(file, Buffer.from(data, 'base64'));
     }
 
+    // The window's size as a device of that size would give it; `mobile` lays the page out as a
+    // phone's browser does.
+    setViewport(width, height, mobile = false) {
+        return this.call(
+            'Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile});
+    }
+
+    // A mouse click at the middle of the element: a user's gesture, which the Fullscreen API
+    // asks for.
+    async click(selector) {
+        const point = await this.evaluate(`(() => {
+            const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+            return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+        })()`);
+        const mouse = {...point, button: 'left', clickCount: 1};
+        await this.call('Input.dispatchMouseEvent', {type: 'mousePressed', ...mouse});
+        await this.call('Input.dispatchMouseEvent', {type: 'mouseReleased', ...mouse});
+    }
+
+    // The element's role and name as assistive technology reads them.
+    async accessibility(selector) {
+        const {root} = await this.call('DOM.getDocument');
+        const {nodeId} = await this.call('DOM.querySelector', {nodeId: root.nodeId, selector});
+        const {nodes} =
+            await this.call('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+        return {role: nodes[0].role?.value, name: nodes[0].name?.value};
+    }
+
     async metrics() {
         const {metrics} = await this.call('Performance.getMetrics');
         return Object.fromEntries(metrics.map(({name, value}) => [name, value]));
