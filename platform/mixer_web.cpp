@@ -7,7 +7,7 @@
 extern "C" {
 void velmora_sound_loaded(const void* sound, const char* path);
 void velmora_sound_freed(const void* sound);
-void velmora_sound_play(const void* chunk, int channel);
+void velmora_sound_play(const void* chunk);
 void velmora_music_play(const void* music, int loops);
 void velmora_music_pause(int paused);
 void velmora_music_fade(int ms);
@@ -54,7 +54,7 @@ void webFreeMusic(SoundMusic* music) {
 
 int webPlayChunk(SoundChunk* chunk) {
     const int channel = silent().playChunk(chunk);
-    if (channel >= 0) velmora_sound_play(chunk, channel);
+    if (channel >= 0) velmora_sound_play(chunk);
     return channel;
 }
 

@@ -385,6 +385,26 @@ async function soundOnDemand(server) {
     console.log('A silent visit fetched no real sounds; sound turned on played, and was kept.');
 }
 
+// A host without the real sounds: turned on, the page says so and the game plays on silently.
+async function withoutRealSounds() {
+    const server = await serveFolder(pageDir, {hidden: [FULL_SOUNDS]});
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await click(page, 'sound');
+        await page.waitFor(
+            '/could not be fetched \\(404/.test(document.getElementById(\'sound-state\').textContent)');
+        await page.press('Return');
+        await expectScreen(page, 'menu without the real sounds', 'menu.png');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log('Without the real sounds the page said so and played on silently.');
+}
+
 // The first boss's warning comes some 190 s into a game with fire and Enter held. The browser's
 // virtual time plays it in a few seconds; it stops at the end of each step, where the alarm, once
 // the game has started it, plays on in real time with the game held still. The shots still
@@ -440,6 +460,7 @@ async function main() {
         await withoutStorage(server);
         await withoutSounds(silent);
         await soundOnDemand(server);
+        await withoutRealSounds();
         await alarmDuringWarning(server);
     } finally {
         await server.close();
