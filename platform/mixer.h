@@ -41,11 +41,12 @@ extern const MixerBackend G_sdlMixer;
 extern const MixerBackend G_headlessMixer;
 extern const MixerBackend G_recordMixer;
 extern const MixerBackend G_replayMixer;
-// The page plays no sound: it times them on the silent mixer, which follows the browser's clock
-// there (platform/backend_web.cpp).
+// The page times its sounds on the silent mixer, which follows the browser's clock there
+// (platform/backend_web.cpp), and tells the page what to play (platform/mixer_web.cpp).
 #ifdef __EMSCRIPTEN__
+extern const MixerBackend G_webMixer;
 constexpr const MixerBackend* SDL_WINDOW_MIXER = nullptr;
-constexpr const MixerBackend* WEB_WINDOW_MIXER = &G_headlessMixer;
+constexpr const MixerBackend* WEB_WINDOW_MIXER = &G_webMixer;
 constexpr const MixerBackend* WINDOW_MIXER = WEB_WINDOW_MIXER;
 #else
 constexpr const MixerBackend* SDL_WINDOW_MIXER = &G_sdlMixer;

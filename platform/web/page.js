@@ -266,8 +266,8 @@ var velmoraPage = {
 
     // The pack (tools/web/pack_files.py): its magic line, then for each file a line
     // "SIZE PATH SILENT_FROM SILENT_BYTES" and the bytes kept; the samples left out unpack as
-    // silence, which is all the page plays.
-    unpack: function(buffer) {
+    // silence. Each file goes to visit(path, bytes); returns how many there were.
+    eachPacked: function(buffer, visit) {
         var bytes = new Uint8Array(buffer);
         var text = new TextDecoder('latin1');
         var at = VELMORA_PACK_MAGIC.length;
@@ -287,13 +287,20 @@ var velmoraPage = {
             var file = new Uint8Array(size);
             file.set(bytes.subarray(end + 1, end + 1 + silentFrom));
             file.set(bytes.subarray(end + 1 + silentFrom, kept), silentFrom + silent);
-            var path = VELMORA_HOME + '/' + entry[2];
-            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-            FS.writeFile(path, file);
+            visit(entry[2], file);
             at = kept;
             count++;
         }
         return count;
+    },
+
+    // The timing pack unpacks beside the game, where it loads its sounds from.
+    unpack: function(buffer) {
+        return velmoraPage.eachPacked(buffer, function(name, file) {
+            var path = VELMORA_HOME + '/' + name;
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, file);
+        });
     },
 
     // Without its sounds the game plays on, as the desktop game does without sfx/.

@@ -20,15 +20,18 @@ target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     "SHELL:--js-library ${VELMORA_WEB_DIR}/backend_web.js"
-    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js")
+    "SHELL:--js-library ${VELMORA_WEB_DIR}/mixer_web.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page_sound.js")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
-    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js)
+    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/mixer_web.js ${VELMORA_WEB_DIR}/page.js
+    ${VELMORA_WEB_DIR}/page_sound.js)
 # The optimiser's acorn, where platform/web/page.cmake found it.
 set_target_properties(velmora PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")
 
 set(VELMORA_PAGE_FILES ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
-    ${VELMORA_PAGE_DIR}/velmora-sounds.pack)
+    ${VELMORA_PAGE_DIR}/velmora-sounds.pack ${VELMORA_PAGE_DIR}/velmora-sounds-full.pack)
 add_custom_command(
     OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
     COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html ${VELMORA_PAGE_DIR}/index.html
@@ -43,5 +46,13 @@ add_custom_command(
             ${VELMORA_PAGE_DIR}/velmora-sounds.pack
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_SOUNDS}
     COMMENT "Packing the sounds for the page"
+    VERBATIM)
+# The real sounds, fetched only when the player turns sound on.
+add_custom_command(
+    OUTPUT ${VELMORA_PAGE_DIR}/velmora-sounds-full.pack
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py --whole ${VELMORA_HOST_BUILD}/sfx
+            ${VELMORA_PAGE_DIR}/velmora-sounds-full.pack
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_SOUNDS}
+    COMMENT "Packing the real sounds for the page"
     VERBATIM)
 add_custom_target(velmora_page_files ALL DEPENDS ${VELMORA_PAGE_FILES})

@@ -2,7 +2,8 @@
 // against the frames velmora-dev renders headless for the same keys: the title, the menu after a
 // few keys, and the first second of a game, firing. Then the settings chosen in the page must be
 // there after a reload, and the page must start and say so without storage, and play without its
-// sounds.
+// sounds. Sound is off on a first visit, which fetches no real sounds; turned on, the page plays
+// the game's sounds, the alarm through the first boss's warning included, and off it is silent.
 //
 // usage: node page_test.mjs PAGE_DIR VELMORA_DEV SFX_DIR [WHY_THE_BUILD_HAS_NO_PAGE]
 // Exits 77 (a skip) when the build has no page or no Chromium is there, saying why.
@@ -430,6 +431,171 @@ async function keyboardReachesAll(server) {
     console.log('Tab reached every control, the canvas has its name, Escape left fullscreen only.');
 }
 
+// Everything the page connects to the speakers also goes to an analyser of ours, made before the
+// page loads: what it reads is what the page plays.
+const AUDIO_TAP = `(() => {
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function(target, ...rest) {
+        if (target instanceof AudioDestinationNode) {
+            window.velmoraTap ??= this.context.createAnalyser();
+            connect.call(this, window.velmoraTap);
+        }
+        return connect.call(this, target, ...rest);
+    };
+})();`;
+const FULL_SOUNDS = 'velmora-sounds-full.pack';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const ALARM = 'sfx/boss_alert.wav';
+const AUDIBLE = 0.01;  // the loudest sample of a tap that hears something
+
+const loudest = (page) => page.evaluate(`(() => {
+    const samples = new Float32Array(velmoraTap.fftSize);
+    velmoraTap.getFloatTimeDomainData(samples);
+    return samples.reduce((most, sample) => Math.max(most, Math.abs(sample)), 0);
+})()`);
+const soundState = (page) => page.evaluate('document.getElementById(\'sound-state\').textContent');
+const requests = (page, file) => page.evaluate(
+    `performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/${file}')).length`);
+
+// A real click, a gesture of the player's, which the browser asks for before a page's sound
+// starts; the keys then go back to the game.
+async function click(page, id) {
+    await page.click(`#${id}`);
+    await page.evaluate('document.getElementById(\'screen\').focus()');
+}
+
+async function setVolume(page, which, value) {
+    await page.evaluate(`(() => {
+        const slider = document.getElementById('${which}-volume');
+        slider.value = ${value};
+        slider.dispatchEvent(new Event('input'));
+    })()`);
+}
+
+async function turnSoundOn(page) {
+    await click(page, 'sound');
+    await page.waitFor('document.getElementById(\'sound-state\').textContent === \'Sound is on.\'');
+}
+
+// The analyser takes a moment to hear a change: polls until `heard` holds of what it reads.
+async function expectHeard(page, what, heard) {
+    const deadline = Date.now() + 3000;
+    let level;
+    while (!heard((level = await loudest(page)))) {
+        if (Date.now() > deadline) fail(`${what}: the page's output peaks at ${level}`);
+        await sleep(50);
+    }
+}
+
+// A first visit is silent and fetches only the timing pack; sound turned on fetches the real
+// sounds once and plays the game's, off again it is silent, and the choice and the volumes are
+// there after a reload.
+async function soundOnDemand(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url, {beforeLoad: AUDIO_TAP});
+        await expectScreen(page, 'title with sound off', 'title_prompt.png', 'title_plain.png');
+        await pressAll(page, ['Return', 'Return']);
+        await page.keyDown(FIRE);
+        await page.waitFor(`velmoraPage.framesShown > ${BLACK_FRAME + FIRST_SECOND_FRAMES}`);
+        if (!/^Sound is off/.test(await soundState(page)))
+            fail(`on a first visit the page says: ${await soundState(page)}`);
+        const fetched =
+            [await requests(page, 'velmora-sounds.pack'), await requests(page, FULL_SOUNDS)];
+        if (fetched.join() !== '1,0' || (await page.evaluate('typeof velmoraTap')) !== 'undefined')
+            fail(`a silent visit fetched the packs ${fetched} times and made sound`);
+
+        await turnSoundOn(page);
+        const names =
+            readdirSync(sfxDir, {recursive: true}).filter((name) => name.endsWith('.wav'));
+        const decoded = await page.evaluate('Object.keys(velmoraSound.buffers).length');
+        if (decoded !== names.length) fail(`${decoded} of the ${names.length} sounds decoded`);
+        await expectHeard(page, 'firing with sound on', (level) => level > AUDIBLE);
+        await click(page, 'sound');
+        await expectHeard(page, 'firing with sound off', (level) => level === 0);
+        await page.keyUp(FIRE);
+        await turnSoundOn(page);
+        await setVolume(page, 'effects', 40);
+        await setVolume(page, 'music', 0);
+        if ((await requests(page, FULL_SOUNDS)) !== 1) fail('the real sounds were fetched again');
+
+        await page.reload();
+        await page.waitFor('velmoraPage.framesShown > 0');
+        const kept = await page.evaluate(`[document.getElementById('sound').checked,
+            velmoraSound.volumes.effects, velmoraSound.volumes.music].join()`);
+        if (kept !== 'true,40,0') fail(`after a reload the sound control and volumes are ${kept}`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('A silent visit fetched no real sounds; sound turned on played, and was kept.');
+}
+
+// A host without the real sounds: turned on, the page says so and the game plays on silently.
+async function withoutRealSounds() {
+    const server = await serveFolder(pageDir, {hidden: [FULL_SOUNDS]});
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await click(page, 'sound');
+        await page.waitFor(
+            '/could not be fetched \\(404/.test(document.getElementById(\'sound-state\').textContent)');
+        await page.press('Return');
+        await expectScreen(page, 'menu without the real sounds', 'menu.png');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log('Without the real sounds the page said so and played on silently.');
+}
+
+// The first boss's warning comes some 190 s into a game with fire and Enter held. The browser's
+// virtual time plays it in a few seconds; it stops at the end of each step, where the alarm, once
+// the game has started it, plays on in real time with the game held still. The shots still
+// sounding then end first, so that what the page plays is the alarm alone.
+const WARNING_BY_MS = 400000;
+const VIRTUAL_STEP_MS = 2000;
+const ALARM_S = 3.5;
+const AUDIO_MARGIN_S = 0.1;
+const isAlarm = `velmoraSound.paths[e.sound] === '${ALARM}'`;
+async function alarmDuringWarning(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url, {beforeLoad: AUDIO_TAP});
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await turnSoundOn(page);
+        await setVolume(page, 'music', 0);
+        await pressAll(page, ['Return', 'Return']);
+        await page.keyDown(FIRE);
+        await page.keyDown('Return');
+        for (let played = 0; !(await page.evaluate(`velmoraSound.effects.some((e) => ${isAlarm})`));
+             played += VIRTUAL_STEP_MS) {
+            if (played > WARNING_BY_MS) fail(`no alarm after ${played / 1000} s of play`);
+            const stepped = page.nextEvent('Emulation.virtualTimeBudgetExpired');
+            await page.call(
+                'Emulation.setVirtualTimePolicy', {policy: 'advance', budget: VIRTUAL_STEP_MS});
+            await stepped;
+        }
+        // Held still, the page dispatches no ended sounds; the longest of those it started is
+        // over on the audio clock, while the alarm has seconds to go.
+        const {now, others} = await page.evaluate(`({
+            now: velmoraSound.context.currentTime,
+            others: Math.max(0, ...velmoraSound.effects.filter((e) => !(${isAlarm}))
+                .map((e) => e.source.buffer.duration))})`);
+        await page.waitFor(`velmoraSound.context.currentTime > ${now + others + AUDIO_MARGIN_S}`);
+        await expectHeard(page, 'the alarm', (level) => level > AUDIBLE);
+        const heardAt = await page.evaluate('velmoraSound.context.currentTime');
+        if (heardAt > now + ALARM_S - AUDIO_MARGIN_S) fail('the alarm was heard only as it ended');
+        await click(page, 'sound');
+        await expectHeard(page, 'the warning with sound off', (level) => level === 0);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('With sound on the page played the alarm during the boss warning; off, nothing.');
+}
 async function main() {
     renderReferences();
     const server = await serveFolder(pageDir);
@@ -442,6 +608,9 @@ async function main() {
         await explainsFailures(server);
         await playsAgain(server);
         await keyboardReachesAll(server);
+        await soundOnDemand(server);
+        await withoutRealSounds();
+        await alarmDuringWarning(server);
     } finally {
         await server.close();
         await silent.close();

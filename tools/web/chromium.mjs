@@ -282,12 +282,16 @@ class Page {
         this.console = [];
         this.loads = [];  // loader ids of the top frame's finished loads, in order
         this.loadListeners = new Set();
+        this.eventWaiters = new Map();  // method -> the resolves of those waiting for it
         this.modifiers = 0;
     }
 
     call(method, params = {}) { return this.browser.call(method, params, this.sessionId); }
 
     onEvent(method, params) {
+        const waiters = this.eventWaiters.get(method) ?? [];
+        this.eventWaiters.delete(method);
+        for (const resolve of waiters) resolve(params);
         if (method === 'Runtime.consoleAPICalled') {
             this.console.push(params.args.map(remoteText).join(' '));
         } else if (method === 'Runtime.exceptionThrown') {
@@ -329,6 +333,21 @@ class Page {
                 CALL_TIMEOUT_MS);
             this.loadListeners.add(check);
             check();
+        });
+    }
+
+    // Resolves to the parameters of the page's next event `method` (its domain must be enabled,
+    // as Page's and Runtime's are, or come without, as Emulation's do).
+    nextEvent(method, timeoutMs = CALL_TIMEOUT_MS) {
+        return new Promise((resolve, reject) => {
+            const timer = setTimeout(
+                () => reject(new Error(`no ${method} in ${timeoutMs / 1000} s`)), timeoutMs);
+            const waiters = this.eventWaiters.get(method) ?? [];
+            waiters.push((params) => {
+                clearTimeout(timer);
+                resolve(params);
+            });
+            this.eventWaiters.set(method, waiters);
         });
     }
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Packs the sounds under a folder into the one file the page fetches and unpacks.
 
-The page plays no sound: it only times them, from their WAV headers. So the pack keeps every byte
-of each file but its samples, which unpack as silence of the same length: a few KiB instead of
-megabytes. The file is the line "VELMORA-PACK 1", then for each file, in name order, a line
+The game only times its sounds, from their WAV headers, and the page plays them only when the
+player turns sound on. So the pack the page always fetches keeps every byte of each file but its
+samples, which unpack as silence of the same length: a few KiB instead of megabytes; with
+--whole, the pack of the real sounds keeps them all (SILENT_BYTES 0). The file is the line "VELMORA-PACK 1", then for each file, in name order, a line
 "SIZE PATH SILENT_FROM SILENT_BYTES" and the SIZE - SILENT_BYTES bytes kept. PATH is relative to
 the folder's parent, so the sounds unpack as sfx/... beside the game.
 
-usage: pack_files.py FOLDER OUTPUT"""
+usage: pack_files.py [--whole] FOLDER OUTPUT"""
 import os
 import struct
 import sys
@@ -39,9 +40,13 @@ def samples(data):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    whole = args[:1] == ["--whole"]
+    if whole:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__.splitlines()[-1])
-    folder, output = os.path.normpath(sys.argv[1]), sys.argv[2]
+    folder, output = os.path.normpath(args[0]), args[1]
     base = os.path.dirname(folder)
     fresh = output + ".new"
     with open(fresh, "wb") as pack:
@@ -50,7 +55,7 @@ def main():
             with open(path, "rb") as source:
                 data = source.read()
             name = os.path.relpath(path, base).replace(os.sep, "/")
-            start, length = samples(data)
+            start, length = (0, 0) if whole else samples(data)
             pack.write(b"%d %s %d %d\n" % (len(data), name.encode(), start, length))
             pack.write(data[:start] + data[start + length:])
     os.replace(fresh, output)
