@@ -94,7 +94,7 @@ var velmoraPage = {
         if (scancode === undefined || !velmoraPage.keys || scancode >= velmoraPage.keyCount) {
             return false;
         }
-        HEAPU8[velmoraPage.keys + scancode] = down ? 1 : 0;
+        velmoraInput.holdKey(scancode, down);
         return true;
     },
 
@@ -108,8 +108,7 @@ var velmoraPage = {
 
     // As a window losing the keyboard: every key is let go, and the game pauses.
     onBlur: function() {
-        if (velmoraPage.keys)
-            HEAPU8.fill(0, velmoraPage.keys, velmoraPage.keys + velmoraPage.keyCount);
+        velmoraInput.letGo();
         velmoraPage.blurred = true;
     },
 

@@ -20,9 +20,11 @@ target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     "SHELL:--js-library ${VELMORA_WEB_DIR}/backend_web.js"
-    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js")
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page_input.js")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
-    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js)
+    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js
+    ${VELMORA_WEB_DIR}/page_input.js)
 # The optimiser's acorn, where platform/web/page.cmake found it.
 set_target_properties(velmora PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")
