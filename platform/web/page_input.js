@@ -9,12 +9,12 @@ var VELMORA_CONTROLS =
     ['down', 'left', 'right', 'up', 'fire', 'switch', 'release', 'pause', 'enter', 'escape'];
 var VELMORA_ENTER = 40;
 var VELMORA_ESCAPE = 41;
-// The bindings of a first run and the direction keys for each choice, as the game has them; the
-// bound action keys are the first bytes of Velmora.cfg, then the difficulty and the arrows flag.
+// The bindings of a first run and the direction keys for each choice, as the game has them
+// (the arrows are off on a first run); the bound action keys are the first bytes of Velmora.cfg,
+// then the difficulty and the arrows flag.
 var VELMORA_DEFAULT_ACTION_KEYS = [12, 18, 19, 16];  // I, O, P, M
 var VELMORA_LETTER_KEYS = [22, 4, 7, 26];            // S, A, D, W
 var VELMORA_ARROW_KEYS = [81, 80, 79, 82];
-var VELMORA_CONFIG_SIZE = 7;
 var VELMORA_CONFIG_ARROWS = 5;
 // The standard mapping's buttons for each control; the left stick is axes 0 and 1.
 var VELMORA_PAD_BUTTONS = [13, 14, 15, 12, 0, 1, 2, 3, 9, 8];
@@ -38,15 +38,17 @@ var velmoraInput = {
     // The keys each control stands for now, read where the game keeps them, so the touch
     // controls and the pads follow a rebinding as the keys do.
     controlKeys: function() {
-        var config = null;
+        var config = new Uint8Array(0);
         try {
             config = FS.readFile(VELMORA_SETTINGS);
         } catch (error) {
             // No settings yet: a first run's bindings.
         }
-        var valid = config && config.length === VELMORA_CONFIG_SIZE;
-        var actions = valid ? Array.from(config.subarray(0, 4)) : VELMORA_DEFAULT_ACTION_KEYS;
-        var arrows = valid && config[VELMORA_CONFIG_ARROWS] === 1;
+        // As the game reads the file: a byte past the end of a short one leaves its default, and
+        // the arrows flag is on for any byte but 0.
+        var actions = VELMORA_DEFAULT_ACTION_KEYS.map(function(
+            key, i) { return i < config.length ? config[i] : key; });
+        var arrows = config.length > VELMORA_CONFIG_ARROWS && config[VELMORA_CONFIG_ARROWS] !== 0;
         var directions = arrows ? VELMORA_ARROW_KEYS : VELMORA_LETTER_KEYS;
         return directions.concat(actions, [VELMORA_ENTER, VELMORA_ESCAPE]);
     },
