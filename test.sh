@@ -16,12 +16,13 @@ check_format() {
 
 # Beside what the game needs: GoogleTest; python3, which checks the tests' time limits and packs
 # the page's sounds; Xvfb, xdotool, x11-utils, python3-xlib and ImageMagick, with which the display
-# tests start, drive, measure, close and capture the real window; the formatter; Debian's packaging tools and
+# tests start, drive, measure, close and capture the real window, and NumPy, with which they find
+# a sound in what the game played; the formatter; Debian's packaging tools and
 # the validators of the desktop files, which the suite runs, ffmpeg for the replay videos, and
 # Emscripten (with the acorn its optimiser needs), node and Chromium, which build and play the
 # browser page; util-linux and mount, whose prlimit, unshare and mount make the settings' writes
 # fail for real.
-install_missing "${GTEST_PACKAGES[@]}" python3 python3-xlib xvfb xdotool x11-utils imagemagick \
+install_missing "${GTEST_PACKAGES[@]}" python3 python3-xlib python3-numpy xvfb xdotool x11-utils imagemagick \
     clang-format build-essential debhelper lintian desktop-file-utils appstream man-db \
     file ffmpeg emscripten node-acorn nodejs chromium util-linux mount
 check_format

@@ -37,6 +37,8 @@ enum BackendId {
 // SDL, and the desktop no page.
 #ifdef __EMSCRIPTEN__
 constexpr BackendId WINDOW_BACKEND = BACKEND_WEB;
+// Once a game has ended, the page offers to play again: this sleeps until the player takes it.
+void webAwaitPlayAgain();
 #else
 constexpr BackendId WINDOW_BACKEND = BACKEND_SDL;
 #endif

@@ -14,6 +14,7 @@ void velmora_page_show(const uint32_t* picture, int width, int height);
 int velmora_page_blurred();  // since the last call
 void velmora_page_alert(const char* title, const char* text);
 void velmora_page_ended();
+int velmora_page_play_again();  // since the game ended
 }
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int COLOURS = 1 << 16;
 // Velmora.cfg included.
 constexpr mode_t FILE_MASK = S_IWGRP | S_IWOTH;
 constexpr uint32_t OPAQUE = 0xFF000000;
+constexpr uint32_t PLAY_AGAIN_POLL_MS = 50;
 
 // Where each channel lies in an RGB565 pixel, and in the canvas's bytes R, G, B, A.
 struct Channel {
@@ -33,8 +35,8 @@ constexpr Channel RED = {11, 5, 0}, GREEN = {5, 6, 8}, BLUE = {0, 5, 16};
 struct WebState {
     uint8_t keys[KEY_COUNT] = {};
     uint32_t canvasColour[COLOURS] = {};  // RGB565 to the canvas's RGBA bytes, as one word
-    uint32_t picture[WINDOW_W * WINDOW_H] = {};
-    double start = 0;
+    uint32_t picture[SCREEN_PIXELS] = {};
+    double start = -1;    // the first open's; the silent mixer's clock never goes back
     bool waited = false;  // since the last pump
 };
 WebState web;
@@ -61,22 +63,18 @@ uint32_t now() {
 bool webOpen() {
     umask(FILE_MASK);
     buildColours();
-    web.start = emscripten_get_now();
+    if (web.start < 0) web.start = emscripten_get_now();
+    // The keys held as the last game ended never came up in it.
+    memset(web.keys, 0, sizeof web.keys);
     return velmora_page_open(web.keys, KEY_COUNT) != 0;
 }
 
 void webClose() {}
 
-// Each frame row is doubled once into the first of its two canvas rows, which then fills both.
+// The canvas holds the frame pixel for pixel; the browser enlarges it, which costs no script.
 void webPresent(const uint16_t* frame) {
-    for (int y = 0; y < SCREEN_H; ++y) {
-        uint32_t* row = web.picture + 2 * y * WINDOW_W;
-        const uint16_t* source = frame + y * SCREEN_W;
-        for (int x = 0; x < SCREEN_W; ++x)
-            row[2 * x] = row[2 * x + 1] = web.canvasColour[source[x]];
-        memcpy(row + WINDOW_W, row, WINDOW_W * sizeof(uint32_t));
-    }
-    velmora_page_show(web.picture, WINDOW_W, WINDOW_H);
+    for (int at = 0; at < SCREEN_PIXELS; ++at) web.picture[at] = web.canvasColour[frame[at]];
+    velmora_page_show(web.picture, SCREEN_W, SCREEN_H);
 }
 
 // The page runs only while the game sleeps: a loop that pumps without waiting still hands it a
@@ -115,6 +113,10 @@ void webQuit() {
 }
 
 }  // namespace
+
+void webAwaitPlayAgain() {
+    while (!velmora_page_play_again()) emscripten_sleep(PLAY_AGAIN_POLL_MS);
+}
 
 const PlatformBackend G_webBackend = {webOpen,  webClose, webPresent, webPump,  webKeyboard,
                                       webTicks, webDelay, webError,   webAlert, webQuit};

@@ -11,6 +11,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include "shell/extras.h"
+#else
+#include "shell/services/assets.h"
 #endif
 
 namespace {
@@ -50,6 +52,22 @@ void chooseWindowAndSound(const Options& options) {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+int runGame(int argc, char** argv) {
+    return SDL_main(argc, argv);
+}
+#else
+// A page is not closed when the game ends: it offers to play again, and the game starts over as
+// from the page's opening, on the settings saved so far and its sounds loaded anew.
+int runGame(int argc, char** argv) {
+    for (;;) {
+        SDL_main(argc, argv);
+        freeGameLUTs();
+        webAwaitPlayAgain();
+    }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +96,5 @@ int main(int argc, char** argv) {
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);
-    return SDL_main(argc, argv);
+    return runGame(argc, argv);
 }

@@ -12,13 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 require_tools import
 
 NO_AUDIO=velmora-no-such-driver
-# With fire and Enter held (Enter answers every continue prompt) the first boss fight starts
-# 190 s into the game (tests/replay_test.cpp). The recording, flushed as it goes, is played
-# headless now and then to see whether the game is there yet, so that a slow machine only takes
-# longer.
-FIRST_LOOK_SECONDS=180
-LOOK_EVERY_SECONDS=10
-MOST_SECONDS=480
 
 render_frames "6000 down Escape" 1=title_prompt.png 2=title_plain.png
 
@@ -34,21 +27,7 @@ echo "Without an audio device the game showed its title."
 press Return
 press Return
 sleep 1.5
-# True once the trace of FILE shows the boss warning giving way to the fight.
-fought() {
-    awk '/^trace: [0-9]+ phase 2$/ { warned = 1 } warned && /^trace: [0-9]+ phase 3$/ { fought = 1 }
-        END { exit !fought }' "$1"
-}
-xdotool keydown i keydown Return
-sleep "$FIRST_LOOK_SECONDS"
-waited=$FIRST_LOOK_SECONDS
-until (cd "$game" && "$VELMORA_DEV" replay session.vrp --trace >so_far.log 2>&1 || true) &&
-    fought "$game/so_far.log"; do
-    ((waited < MOST_SECONDS)) || fail "the fight had not started after $waited s of play"
-    sleep "$LOOK_EVERY_SECONDS"
-    waited=$((waited + LOOK_EVERY_SECONDS))
-done
-xdotool keyup i keyup Return
+play_to_the_fight "$game"
 quit_with_escape
 # Standard output reaches a file when the game ends.
 lines=$(grep -c "^Can't initialize audio : .*$NO_AUDIO.*the game goes on silent" "$SCRATCH/game.log") ||

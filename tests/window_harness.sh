@@ -149,6 +149,41 @@ expect_screen() {
     fail "the window never showed the $what:"$'\n'"$report"
 }
 
+# fought FILE: the trace in FILE shows the boss warning giving way to the fight.
+fought() {
+    awk '/^trace: [0-9]+ phase 2$/ { warned = 1 } warned && /^trace: [0-9]+ phase 3$/ { fought = 1 }
+        END { exit !fought }' "$1"
+}
+
+# play_to_the_fight DIR [MEASURE]: holds fire and Enter (Enter answers every continue prompt)
+# until the first boss fight has started, then lets them go. With them held the fight starts
+# 190 s into the game (tests/replay_test.cpp); the session being recorded in DIR/session.vrp,
+# flushed as it goes, is copied and played headless now and then to see whether the game is
+# there yet, so that a slow machine only takes longer. MEASURE, a command, is run just before
+# and just after each copy: NOT_YET_AT is what it said before the last copy without the fight,
+# FOUGHT_BY what it said after the first copy with it.
+play_to_the_fight() {
+    local dir=$1 measure=${2:-true} before after waited=$FIRST_LOOK_SECONDS
+    NOT_YET_AT=""
+    xdotool keydown i keydown Return
+    sleep "$FIRST_LOOK_SECONDS"
+    for (( ; ; waited += LOOK_EVERY_SECONDS)); do
+        ((waited < MOST_SECONDS)) || fail "the fight had not started after $waited s of play"
+        before=$($measure)
+        cp "$dir/session.vrp" "$dir/so_far.vrp"
+        after=$($measure)
+        (cd "$dir" && "$VELMORA_DEV" replay so_far.vrp --trace >so_far.log 2>&1) || true
+        fought "$dir/so_far.log" && break
+        NOT_YET_AT=$before
+        sleep "$LOOK_EVERY_SECONDS"
+    done
+    FOUGHT_BY=$after
+    xdotool keyup i keyup Return
+}
+FIRST_LOOK_SECONDS=180
+LOOK_EVERY_SECONDS=2
+MOST_SECONDS=480
+
 # Held long enough for the game to see it in a keyboard pump, released the same way.
 press() {
     xdotool keydown "$1"

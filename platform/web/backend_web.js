@@ -9,4 +9,5 @@ mergeInto(LibraryManager.library, {
     velmora_page_alert: function(
         title, text) { velmoraPage.alert(UTF8ToString(title), UTF8ToString(text)); },
     velmora_page_ended: function() { velmoraPage.ended(); },
+    velmora_page_play_again: function() { return velmoraPage.takePlayAgain() ? 1 : 0; },
 });

@@ -9,6 +9,15 @@ var VELMORA_SETTINGS = VELMORA_HOME + '/Velmora.cfg';
 var VELMORA_STORAGE_KEY = 'velmora/Velmora.cfg';
 var VELMORA_SOUNDS = 'velmora-sounds.pack';
 var VELMORA_PACK_MAGIC = 'VELMORA-PACK 1\n';
+// The player's choice of scale is the page's own, never part of Velmora.cfg.
+var VELMORA_SCALE_KEY = 'velmora/scale';
+var VELMORA_FRAME_W = 320;
+var VELMORA_FRAME_H = 240;
+// The designed window is the frame at 2x: below that the picture takes any fraction that fits.
+var VELMORA_DESIGNED_SCALE = 2;
+var VELMORA_PAGE_MARGIN = 8;  // main's padding, kept free around the picture
+var VELMORA_BINDINGS = 4;     // Velmora.cfg's first bytes: the keys bound to the four actions
+var VELMORA_TAB = 43;
 
 // KeyboardEvent.code to the scancode the game reads (the USB usage numbers, which SDL uses too).
 var VELMORA_SCANCODES = (function() {
@@ -79,6 +88,8 @@ var velmoraPage = {
     blurred: false,
     framesShown: 0,
     storage: null,
+    playAgain: false,
+    endedNote: null,
 
     element: function(id) { return document.getElementById(id); },
 
@@ -87,6 +98,7 @@ var velmoraPage = {
         var line = document.createElement('p');
         line.textContent = text;
         velmoraPage.element('notes').appendChild(line);
+        return line;
     },
 
     setKey: function(code, down) {
@@ -101,9 +113,33 @@ var velmoraPage = {
     // The browser keeps its own shortcuts (reload, full screen, its tools): the game still sees
     // those keys, but only the others stop scrolling the page.
     onKey: function(event) {
+        if (event.type === 'keydown' && velmoraPage.pageKey(event)) return;
         var known = velmoraPage.setKey(event.code, event.type === 'keydown');
         var shortcut = event.ctrlKey || event.metaKey || /^F\d+$/.test(event.code);
         if (known && !shortcut) event.preventDefault();
+    },
+
+    // Keys pressed for the page, not the game (their releases still reach the game, which may
+    // have seen them go down): those typed into its controls; Tab and Shift+Tab, which move
+    // between them, unless Tab is bound to an action; and Escape in fullscreen, which leaves it.
+    pageKey: function(event) {
+        if (event.target.closest && event.target.closest('button, select, input, a[href]'))
+            return true;
+        if (event.code === 'Tab') return !velmoraPage.tabIsBound();
+        if (event.code !== 'Escape' || !document.fullscreenElement) return false;
+        document.exitFullscreen();
+        event.preventDefault();
+        return true;
+    },
+
+    tabIsBound: function() {
+        try {
+            return FS.readFile(VELMORA_SETTINGS)
+                .subarray(0, VELMORA_BINDINGS)
+                .includes(VELMORA_TAB);
+        } catch (error) {
+            return false;  // no Velmora.cfg yet: the default keys
+        }
     },
 
     // As a window losing the keyboard: every key is let go, and the game pauses.
@@ -127,6 +163,7 @@ var velmoraPage = {
         window.addEventListener('blur', velmoraPage.onBlur);
         document.addEventListener('visibilitychange', velmoraPage.onVisibility);
         velmoraPage.element('loading').hidden = true;
+        velmoraPage.element('again').hidden = true;
         canvas.focus();
         return true;
     },
@@ -154,7 +191,29 @@ var velmoraPage = {
         window.removeEventListener('keydown', velmoraPage.onKey);
         window.removeEventListener('keyup', velmoraPage.onKey);
         velmoraPage.keys = 0;
-        velmoraPage.note('The game has ended. Reload the page to play again.');
+        // The keys are no longer watched, so none counts as held: a game played again starts with
+        // every key up.
+        velmoraInput.letGo();
+        velmoraPage.endedNote = velmoraPage.note('The game has ended.');
+        var again = velmoraPage.element('again');
+        again.hidden = false;
+        again.focus();
+    },
+
+    // The game waits, once ended, for this to say the player asked for another.
+    takePlayAgain: function() {
+        var asked = velmoraPage.playAgain;
+        velmoraPage.playAgain = false;
+        return asked;
+    },
+
+    watchPlayAgain: function() {
+        velmoraPage.element('again').addEventListener('click', function() {
+            velmoraPage.element('again').hidden = true;
+            if (velmoraPage.endedNote) velmoraPage.endedNote.remove();
+            velmoraPage.endedNote = null;
+            velmoraPage.playAgain = true;
+        });
     },
 
     // Private windows and quota errors leave the page without storage: the game then starts on
@@ -271,14 +330,75 @@ var velmoraPage = {
             'The game stopped on an error: ' + what + '. Reload the page to play again.');
     },
 
-    // The canvas keeps 640x480 pixels; a larger whole scale only enlarges it on screen.
+    // The chosen whole factor of the frame, or the largest that fits when that is smaller; when
+    // not even the designed 2x fits, the fraction that does.
+    fitScale: function(choice, width, height) {
+        var fraction = Math.min(width / VELMORA_FRAME_W, height / VELMORA_FRAME_H);
+        var whole = Math.floor(fraction);
+        return Math.min(choice, whole >= VELMORA_DESIGNED_SCALE ? whole : fraction);
+    },
+
+    // Fullscreen takes the largest picture that fits the screen, as the desktop's does; in the
+    // page the picture fits under what is above it and inside the window's width.
+    layout: function() {
+        var stage = velmoraPage.element('stage');
+        var canvas = velmoraPage.element('screen');
+        var choice = velmoraPage.element('scale').value;
+        var full = document.fullscreenElement === stage;
+        var width = full ? stage.clientWidth :
+                           document.documentElement.clientWidth - 2 * VELMORA_PAGE_MARGIN;
+        var top = stage.getBoundingClientRect().top + window.scrollY;
+        var height = full ? stage.clientHeight : window.innerHeight - top - VELMORA_PAGE_MARGIN;
+        var scale = velmoraPage.fitScale(
+            full || choice === 'fit' ? Infinity : Number(choice), width, height);
+        canvas.style.width = VELMORA_FRAME_W * scale + 'px';
+        canvas.style.height = VELMORA_FRAME_H * scale + 'px';
+    },
+
+    // The scale chosen is kept for the next visit, where the browser keeps anything.
+    restoreScale: function() {
+        var choice = velmoraPage.element('scale');
+        try {
+            var stored = window.localStorage.getItem(VELMORA_SCALE_KEY);
+            if (stored !== null && choice.querySelector('option[value="' + stored + '"]'))
+                choice.value = stored;
+        } catch (error) {
+            // The settings' note says already that this browser keeps nothing.
+        }
+    },
+
+    keepScale: function() {
+        try {
+            window.localStorage.setItem(VELMORA_SCALE_KEY, velmoraPage.element('scale').value);
+        } catch (error) {
+            // As above: the choice lasts until the page is left.
+        }
+    },
+
+    // A choice made with the mouse gives the keys back to the game; one made with the keyboard
+    // leaves the focus where the player is.
     watchScale: function() {
         var choice = velmoraPage.element('scale');
-        var canvas = velmoraPage.element('screen');
+        velmoraPage.restoreScale();
         choice.addEventListener('change', function() {
-            canvas.style.width = canvas.width * choice.value / 2 + 'px';
-            canvas.style.height = canvas.height * choice.value / 2 + 'px';
-            canvas.focus();
+            velmoraPage.keepScale();
+            velmoraPage.layout();
+            if (!choice.matches(':focus-visible')) velmoraPage.element('screen').focus();
+        });
+        window.addEventListener('resize', velmoraPage.layout);
+        document.addEventListener('fullscreenchange', velmoraPage.layout);
+        velmoraPage.layout();
+    },
+
+    watchFullscreen: function() {
+        var button = velmoraPage.element('fullscreen');
+        if (!document.fullscreenEnabled) {
+            button.hidden = true;
+            return;
+        }
+        button.addEventListener('click', function() {
+            velmoraPage.element('stage').requestFullscreen().then(
+                function() { velmoraPage.element('screen').focus(); });
         });
     },
 };
@@ -292,3 +412,5 @@ Module.printErr = function(text) {
     console.warn(text);
 };
 velmoraPage.watchScale();
+velmoraPage.watchFullscreen();
+velmoraPage.watchPlayAgain();

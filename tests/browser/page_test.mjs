@@ -86,6 +86,7 @@ function renderReferences() {
         1: 'title_prompt.png',
         2: 'title_plain.png',
         [MENU_FRAME]: 'menu.png',
+        [MENU_FRAME + 1]: 'menu_down.png',
         [CHOSEN_FRAME]: 'menu_chosen.png'
     };
     for (let k = 1; k <= FIRST_SECOND_FRAMES; k++) shots[BLACK_FRAME + k] = `play_${k}.png`;
@@ -296,6 +297,155 @@ async function withoutSounds(server) {
     console.log('Without its sounds the page started, played silently, and Escape ended the game.');
 }
 
+// The picture at the chosen scale, or the largest whole one that fits the window, or below the
+// designed 2x the fraction that fits its width (the page keeps 8 px about it).
+const FIT_CASES = [
+    {name: 'phone', width: 390, height: 844, mobile: true, choice: '2', scale: (390 - 16) / 320},
+    {name: '1024x768 at 3x', width: 1024, height: 768, choice: '3', scale: 2},
+    {name: '1024x768 fitted', width: 1024, height: 768, choice: 'fit', scale: 2},
+    {name: '1280x1024', width: 1280, height: 1024, choice: '2', scale: 2},
+    {name: '1280x1024 at 4x', width: 1280, height: 1024, choice: '4', scale: 3},
+    {name: '1280x1024 fitted', width: 1280, height: 1024, choice: 'fit', scale: 3},
+];
+
+const canvasBox = (page) => page.evaluate(`(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return {left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width,
+            height: box.height, innerWidth, innerHeight};
+})()`);
+
+async function chooseScale(page, choice) {
+    await page.evaluate(`(() => {
+        const scale = document.getElementById('scale');
+        scale.value = '${choice}';
+        scale.dispatchEvent(new Event('change'));
+    })()`);
+}
+
+async function fitsAnyScreen(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await page.waitFor('velmoraPage.framesShown > 0');
+        for (const c of FIT_CASES) {
+            await page.setViewport(c.width, c.height, c.mobile);
+            await chooseScale(page, c.choice);
+            const box = await canvasBox(page);
+            const inside = box.left >= 0 && box.top >= 0 && box.right <= box.innerWidth &&
+                box.bottom <= box.innerHeight;
+            if (!inside || Math.abs(box.width - 320 * c.scale) > 0.5 ||
+                Math.abs(box.height - 240 * c.scale) > 0.5)
+                fail(`${c.name}: the canvas's box is ${JSON.stringify(box)}, not at ${c.scale}x`);
+        }
+        await page.reload();
+        await page.waitFor('velmoraPage.framesShown > 0');
+        const kept = await page.evaluate('document.getElementById(\'scale\').value');
+        const stored = await page.evaluate('localStorage.getItem(\'velmora/Velmora.cfg\')');
+        if (kept !== 'fit' || stored !== null)
+            fail(`after a reload the scale is ${kept} and Velmora.cfg is stored as ${stored}`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('The picture fitted a phone, 1024x768 and 1280x1024, and its scale was kept.');
+}
+
+// Opened from the disk, or in a browser without WebAssembly, the page says why it cannot play.
+const FAILURE_CASES = [
+    {
+        name: 'file://',
+        url: (server) => `file://${pageDir}/index.html`,
+        says: /needs a web server.*python3 -m http\.server/
+    },
+    {
+        name: 'no WebAssembly',
+        url: (server) => server.url,
+        beforeLoad: 'delete window.WebAssembly;',
+        says: /cannot run the game/
+    },
+];
+
+async function explainsFailures(server) {
+    for (const c of FAILURE_CASES) {
+        const browser = await launchChromium();
+        try {
+            const page = await browser.open(c.url(server), {beforeLoad: c.beforeLoad});
+            const loading = 'document.getElementById(\'loading\').textContent';
+            await page.waitFor(`${c.says}.test(${loading})`).catch(async () => {
+                fail(`${c.name}: the page says "${await page.evaluate(loading)}"`);
+            });
+        } finally {
+            await browser.close();
+        }
+    }
+    console.log('From the disk and without WebAssembly the page said why it cannot play.');
+}
+
+// Escape at the title ends the game; the page's button starts it again, to the same title, and
+// it plays on from there.
+async function playsAgain(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await page.press('Escape');
+        await page.waitFor('document.activeElement.id === \'again\'');
+        await page.press('Return');
+        await expectScreen(page, 'title played again', 'title_prompt.png', 'title_plain.png');
+        await page.press('Return');
+        await expectScreen(page, 'menu of the game played again', 'menu.png');
+        if (/ended/.test(await notes(page)))
+            fail(`playing again the page says: ${await notes(page)}`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('After Escape at the title the page played again, from the same title.');
+}
+
+const FOCUSABLE =
+    `Array.from(document.querySelectorAll('button, select, input, a[href], [tabindex]'))
+    .filter((e) => !e.disabled && e.getClientRects().length).map((e) => e.id)`;
+const focused = (page) => page.evaluate('document.activeElement.id');
+
+// Tab walks from the canvas through every control of the page, Shift+Tab comes back, and the
+// canvas tells assistive technology what it is; in fullscreen, Escape only leaves fullscreen.
+async function keyboardReachesAll(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        const controls = await page.evaluate(FOCUSABLE);
+        const reached = [await focused(page)];
+        for (let i = 1; i < controls.length; i++) {
+            await page.press('Tab', 20, 20);
+            reached.push(await focused(page));
+        }
+        if (reached.join() !== controls.join())
+            fail(`Tab reached ${reached.join(', ')} of ${controls.join(', ')}`);
+        await page.keyDown('Left Shift');
+        for (let i = 1; i < controls.length; i++) await page.press('Tab', 20, 20);
+        await page.keyUp('Left Shift');
+        if ((await focused(page)) !== 'screen')
+            fail(`Shift+Tab came back to ${await focused(page)}`);
+        const {role, name} = await page.accessibility('#screen');
+        if (role !== 'application' || !/Velmora/.test(name ?? ''))
+            fail(`the canvas reads as ${role} "${name}"`);
+        await page.press('Return');
+        await expectScreen(page, 'menu after Tab and back', 'menu.png');
+        await page.click('#fullscreen');
+        await page.waitFor('document.fullscreenElement !== null');
+        await page.press('Escape');
+        await page.waitFor('document.fullscreenElement === null');
+        await page.press('S');
+        await expectScreen(page, 'menu after Escape left fullscreen', 'menu_down.png');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('Tab reached every control, the canvas has its name, Escape left fullscreen only.');
+}
+
 // The devices without a keyboard drive the same controls: Enter at the title and at the menu,
 // then fire with the ship steered up and left through the first second of play; their frames
 // must be those headless renders with the keys the controls are bound to held. A phone (its
@@ -375,8 +525,8 @@ const DEVICES = [
         },
         connect: (page) => onPad(page, 'testPad.connect()'),
         drop: (page) => onPad(page, 'testPad.disconnect()'),
-        heldAfterBlur:
-            true,  // as the desktop's controller, whose buttons a window's focus leaves alone
+        // As the desktop's controller, whose buttons a window losing the keyboard leaves alone.
+        heldAfterBlur: true,
     },
 ];
 
@@ -497,6 +647,10 @@ async function main() {
         await playAndKeepSettings(server);
         await withoutStorage(server);
         await withoutSounds(silent);
+        await fitsAnyScreen(server);
+        await explainsFailures(server);
+        await playsAgain(server);
+        await keyboardReachesAll(server);
         await onDevices(server);
     } finally {
         await server.close();

@@ -384,9 +384,7 @@ class Page {
     // A phone's viewport, in CSS pixels, with a touch screen: the page then sees 'ontouchstart',
     // navigator.maxTouchPoints and a coarse pointer. It holds for the documents loaded after it.
     async setTouchDevice({width, height, maxTouchPoints = 5}) {
-        await this.call(
-            'Emulation.setDeviceMetricsOverride',
-            {width, height, deviceScaleFactor: 1, mobile: true});
+        await this.setViewport(width, height, true);
         await this.call('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints});
     }
 
@@ -469,6 +467,34 @@ class Page {
         const {data} = await this.call(
             'Page.captureScreenshot', {format: 'png', clip, captureBeyondViewport: false});
         await fs.promises.writeFile(file, Buffer.from(data, 'base64'));
+    }
+
+    // The window's size as a device of that size would give it; `mobile` lays the page out as a
+    // phone's browser does.
+    setViewport(width, height, mobile = false) {
+        return this.call(
+            'Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile});
+    }
+
+    // A mouse click at the middle of the element: a user's gesture, which the Fullscreen API
+    // asks for.
+    async click(selector) {
+        const point = await this.evaluate(`(() => {
+            const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+            return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+        })()`);
+        const mouse = {...point, button: 'left', clickCount: 1};
+        await this.call('Input.dispatchMouseEvent', {type: 'mousePressed', ...mouse});
+        await this.call('Input.dispatchMouseEvent', {type: 'mouseReleased', ...mouse});
+    }
+
+    // The element's role and name as assistive technology reads them.
+    async accessibility(selector) {
+        const {root} = await this.call('DOM.getDocument');
+        const {nodeId} = await this.call('DOM.querySelector', {nodeId: root.nodeId, selector});
+        const {nodes} =
+            await this.call('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+        return {role: nodes[0].role?.value, name: nodes[0].name?.value};
     }
 
     async metrics() {
