@@ -106,7 +106,7 @@ var velmoraPage = {
         if (scancode === undefined || !velmoraPage.keys || scancode >= velmoraPage.keyCount) {
             return false;
         }
-        HEAPU8[velmoraPage.keys + scancode] = down ? 1 : 0;
+        velmoraInput.holdKey(scancode, down);
         return true;
     },
 
@@ -144,8 +144,7 @@ var velmoraPage = {
 
     // As a window losing the keyboard: every key is let go, and the game pauses.
     onBlur: function() {
-        if (velmoraPage.keys)
-            HEAPU8.fill(0, velmoraPage.keys, velmoraPage.keys + velmoraPage.keyCount);
+        velmoraInput.letGo();
         velmoraPage.blurred = true;
     },
 
@@ -192,6 +191,9 @@ var velmoraPage = {
         window.removeEventListener('keydown', velmoraPage.onKey);
         window.removeEventListener('keyup', velmoraPage.onKey);
         velmoraPage.keys = 0;
+        // The keys are no longer watched, so none counts as held: a game played again starts with
+        // every key up.
+        velmoraInput.letGo();
         velmoraPage.endedNote = velmoraPage.note('The game has ended.');
         var again = velmoraPage.element('again');
         again.hidden = false;

@@ -14,18 +14,22 @@ file(GLOB_RECURSE VELMORA_HOST_SOUNDS CONFIGURE_DEPENDS ${VELMORA_HOST_BUILD}/sf
 add_executable(velmora shell/main.cpp ${VELMORA_CORE_SOURCES} ${VELMORA_HOST_GENERATED_SOURCES})
 target_include_directories(velmora PRIVATE ${CMAKE_SOURCE_DIR} ${VELMORA_HOST_GENERATED})
 set_target_properties(velmora PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
+# The page's halves of the backend and the mixer, and its own scripts, ahead of the game.
+set(VELMORA_PAGE_LIBRARIES backend_web.js mixer_web.js)
+set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js)
 # Asyncify lets the game's own loops sleep and hand the page its turn; the sounds and Velmora.cfg
-# live in Emscripten's file system, which the page's script fills.
+# live in Emscripten's file system, which the page's scripts fill.
 target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sFORCE_FILESYSTEM=1
-    "SHELL:--js-library ${VELMORA_WEB_DIR}/backend_web.js"
-    "SHELL:--js-library ${VELMORA_WEB_DIR}/mixer_web.js"
-    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js"
-    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page_sound.js")
-set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
-    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/mixer_web.js ${VELMORA_WEB_DIR}/page.js
-    ${VELMORA_WEB_DIR}/page_sound.js)
+    -sFORCE_FILESYSTEM=1)
+foreach(script ${VELMORA_PAGE_LIBRARIES})
+    target_link_options(velmora PRIVATE "SHELL:--js-library ${VELMORA_WEB_DIR}/${script}")
+    set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_WEB_DIR}/${script})
+endforeach()
+foreach(script ${VELMORA_PAGE_SCRIPTS})
+    target_link_options(velmora PRIVATE "SHELL:--pre-js ${VELMORA_WEB_DIR}/${script}")
+    set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_WEB_DIR}/${script})
+endforeach()
 # The optimiser's acorn, where platform/web/page.cmake found it.
 set_target_properties(velmora PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")

@@ -38,14 +38,15 @@ function skip(why) {
 function fail(what) { throw new Error(what); }
 
 // The game's key script for velmora-dev: from 3 s on, each key held 50 ms, 100 ms apart; then
-// the fire key held down, in the black second before play; and the window closed 3 s later (the
-// first second of play is over by then).
-function keyScript(keys) {
+// the fire key (or those given) held down, in the black second before play; and the window closed
+// 3 s later (the first second of play is over by then).
+function keyScript(keys, held = [FIRE]) {
     const start = 3000;
     const presses = keys.flatMap(
         (key, i) => [`${start + 100 * i} down ${key}`, `${start + 100 * i + 50} up ${key}`]);
     const end = start + 100 * keys.length;
-    return [...presses, `${end} down ${FIRE}`, `${end + 3000} quit`].join('\n') + '\n';
+    const holds = held.map((key) => `${end} down ${key}`);
+    return [...presses, ...holds, `${end + 3000} quit`].join('\n') + '\n';
 }
 
 // The title and the menu present only the frames that change: the title with its prompt (1) and
@@ -69,12 +70,12 @@ const BOUND = {
     codes: [13, 14, 15, 17]
 };
 
-function renderHeadless(name, keys, shots, settings) {
+function renderHeadless(name, keys, shots, settings, held) {
     const dir = join(frames, name);
     mkdirSync(dir);
     symlinkSync(sfxDir, join(dir, 'sfx'));
     if (settings) writeFileSync(join(dir, 'Velmora.cfg'), Buffer.from(settings));
-    writeFileSync(join(dir, 'keys.txt'), keyScript(keys));
+    writeFileSync(join(dir, 'keys.txt'), keyScript(keys, held));
     const args = ['run', 'keys.txt'];
     for (const [frame, file] of Object.entries(shots))
         args.push('--shot', `${frame}=${join(frames, file)}`);
@@ -92,12 +93,23 @@ function renderReferences() {
     for (let k = 1; k <= FIRST_SECOND_FRAMES; k++) shots[BLACK_FRAME + k] = `play_${k}.png`;
     renderHeadless('first', [...TITLE_KEYS, ...CHOICE_KEYS, ...PLAY_KEYS], shots);
     renderHeadless('saved', TITLE_KEYS, {[MENU_FRAME]: 'menu_saved.png'}, HARD_WITH_ARROWS);
+    for (const device of DEVICES) {
+        const shots = {[MENU_FRAME]: `${device.name}_menu.png`};
+        for (let k = 1; k <= FIRST_SECOND_FRAMES; k++)
+            shots[MENU_FRAME + 1 + k] = `${device.name}_play_${k}.png`;
+        const keys = device.keys;
+        renderHeadless(
+            device.name, [...TITLE_KEYS, 'Return'], shots, device.settings,
+            [keys.fire.name, keys.up.name, keys.left.name]);
+    }
 }
 
-// compare-window reduces the 640x480 shot to the 320x240 RGB565 frame, block by block.
-function matches(shot, frame) {
-    const run =
-        spawnSync(velmoraDev, ['compare-window', shot, join(frames, frame)], {encoding: 'utf8'});
+// compare-window reduces the shot (640x480 unless a scale is given) to the 320x240 RGB565 frame,
+// block by block.
+function matches(shot, frame, scale) {
+    const args = ['compare-window', shot, join(frames, frame)];
+    if (scale) args.push('--scale', String(scale));
+    const run = spawnSync(velmoraDev, args, {encoding: 'utf8'});
     return {same: run.status === 0, report: run.stdout.trim()};
 }
 
@@ -109,12 +121,16 @@ async function screenshot(page) {
 }
 
 async function expectScreen(page, what, ...candidates) {
+    return expectShot(async () => ({path: await screenshot(page)}), what, candidates);
+}
+
+async function expectShot(shoot, what, candidates) {
     let report = '';
     for (let tries = 0; tries < 100; tries++) {
-        const shot = await screenshot(page);
+        const shot = await shoot();
         report = '';
         for (const frame of candidates) {
-            const result = matches(shot, frame);
+            const result = matches(shot.path, frame, shot.scale);
             if (result.same) return;
             report += `\n${result.report}`;
         }
@@ -596,6 +612,200 @@ async function alarmDuringWarning(server) {
     }
     console.log('With sound on the page played the alarm during the boss warning; off, nothing.');
 }
+
+// The devices without a keyboard drive the same controls: Enter at the title and at the menu,
+// then fire with the ship steered up and left through the first second of play; their frames
+// must be those headless renders with the keys the controls are bound to held. A phone (its
+// viewport, a touch screen, the settings of an earlier visit with J K L N bound and the arrow
+// keys chosen) by fingers on the touch controls, a second finger on fire while the first holds
+// the pad; a gamepad (navigator.getGamepads stubbed, on the first run's bindings), plugged in
+// at the title, with the d-pad up, the stick left, and its other axis resting within the dead
+// zone.
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const SCREEN_W = 320;
+
+const PAD_STUB = `(() => {
+    const pads = [null, null, null, null];
+    const button = (down) => ({pressed: down, touched: down, value: down ? 1 : 0});
+    window.testPad = {
+        connect() {
+            pads[0] = {id: 'Test pad', index: 0, connected: true, mapping: 'standard',
+                       timestamp: 0, axes: [0, 0, 0, 0],
+                       buttons: Array.from({length: 17}, () => button(false))};
+        },
+        button(index, down) { pads[0].buttons[index] = button(down); },
+        stick(x, y) { pads[0].axes = [x, y, 0, 0]; },
+        disconnect() { pads[0] = null; },
+    };
+    Object.defineProperty(Navigator.prototype, 'getGamepads',
+                          {configurable: true, value: () => pads.slice()});
+})();`;
+// The page reads its pads once an animation frame: the next frame has seen what the pad did.
+const onPad = (page, change) =>
+    page.evaluate(`${change}, new Promise((seen) => requestAnimationFrame(seen))`);
+const PAD = {
+    enter: 9,
+    fire: 0,
+    up: 12
+};
+const STICK_LEFT = [-0.8, 0.3];
+
+const FINGERS = {
+    enter: 1,
+    fire: 2,
+    'up-left': 3
+};
+const touchTarget = (control) =>
+    control === 'up-left' ? ['#touch-pad', 0.2, 0.2] : [`#touch [data-control=${control}]`];
+
+const DEVICES = [
+    {
+        name: 'phone',
+        open: {
+            touchDevice: {width: 390, height: 844},
+            beforeLoad:
+                `localStorage.setItem('velmora/Velmora.cfg', '${hex([...BOUND.codes, 2, 1, 1])}');`,
+        },
+        settings: [...BOUND.codes, 2, 1, 1],
+        keys: {
+            fire: {name: 'J', code: 13},
+            up: {name: 'Up', code: 82},
+            left: {name: 'Left', code: 80}
+        },
+        async hold(page, control, down) {
+            if (!down) return page.touchUp(FINGERS[control]);
+            return page.touchDown(FINGERS[control], await page.touchPoint(...touchTarget(control)));
+        },
+        connect: async () => {},
+        drop: (page) => page.touchCancel(),
+        heldAfterBlur: false,  // a finger is let go with the keys
+    },
+    {
+        name: 'gamepad',
+        open: {beforeLoad: PAD_STUB},
+        keys: {fire: {name: 'I', code: 12}, up: {name: 'W', code: 26}, left: {name: 'A', code: 4}},
+        hold(page, control, down) {
+            if (control !== 'up-left')
+                return onPad(page, `testPad.button(${PAD[control]}, ${down})`);
+            const stick = down ? STICK_LEFT : [0, 0];
+            return onPad(page, `testPad.button(${PAD.up}, ${down}), testPad.stick(${stick})`);
+        },
+        connect: (page) => onPad(page, 'testPad.connect()'),
+        drop: (page) => onPad(page, 'testPad.disconnect()'),
+        // As the desktop's controller, whose buttons a window losing the keyboard leaves alone.
+        heldAfterBlur: true,
+    },
+];
+
+// The canvas's own pixels and the frame they hold, read at one moment: a screenshot of a picture
+// scaled by a fraction would not hold them.
+async function canvasShot(page) {
+    const {frame, url, width} = await page.evaluate(`(() => {
+        const canvas = document.getElementById('screen');
+        return {frame: velmoraPage.framesShown, url: canvas.toDataURL('image/png'),
+                width: canvas.width};
+    })()`);
+    const path = join(scratch, `shot_${shotCount++}.png`);
+    writeFileSync(path, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+    return {path, frame, scale: width / SCREEN_W};
+}
+
+async function tap(page, device, control) {
+    await device.hold(page, control, true);
+    await sleep(120);
+    await device.hold(page, control, false);
+    await sleep(120);
+}
+
+// Every canvas of the first second of play is checked against its frame, up to a few frames
+// before its end: a page whose first second ran long may already show the rate it measured. False
+// when none was caught in time.
+const SURE_PLAY_FRAMES = FIRST_SECOND_FRAMES - 10;
+async function expectPlayOnCanvas(page, device, before) {
+    await page.waitFor(`velmoraPage.framesShown > ${before + 1 + FIRING_FRAMES}`);
+    for (let checked = 0;; checked++) {
+        const shot = await canvasShot(page);
+        const k = shot.frame - before - 1;
+        if (k > SURE_PLAY_FRAMES) return checked > 0;
+        const result = matches(shot.path, `${device.name}_play_${k}.png`, shot.scale);
+        if (!result.same)
+            fail(`on the ${device.name}, frame ${k} of play is not as headless: ${result.report}`);
+    }
+}
+
+async function playOn(browser, server, device) {
+    const page = await browser.open(server.url, device.open);
+    const canvas = (what, ...candidates) =>
+        expectShot(() => canvasShot(page), `${what} on the ${device.name}`, candidates);
+    await canvas('title', 'title_prompt.png', 'title_plain.png');
+    await device.connect(page);
+    await tap(page, device, 'enter');
+    await canvas('menu', `${device.name}_menu.png`);
+    const before = await shown(page);
+    await device.hold(page, 'enter', true);
+    await page.waitFor(`velmoraPage.framesShown > ${before}`);
+    await device.hold(page, 'enter', false);
+    await device.hold(page, 'up-left', true);
+    await device.hold(page, 'fire', true);
+    return (await expectPlayOnCanvas(page, device, before)) && page;
+}
+
+const keyHeld = (page, key) => page.evaluate(`HEAPU8[velmoraPage.keys + ${key.code}] === 1`);
+
+async function expectHeld(page, device, key, held, when) {
+    if ((await keyHeld(page, key)) !== held)
+        fail(`on the ${device.name}, ${key.name} is ${held ? 'not ' : ''}held ${when}`);
+}
+
+// Each source holds its own keys: a key the keyboard holds stays down when the device lets go of
+// it or goes away, and the other way round.
+async function expectSourcesApart(page, device) {
+    const {fire, up, left} = device.keys;
+    await page.keyDown(fire.name);
+    await device.hold(page, 'fire', false);
+    await expectHeld(page, device, fire, true, 'with the key still down');
+    await page.keyUp(fire.name);
+    await expectHeld(page, device, fire, false, 'once the key and the control are let go');
+    await device.hold(page, 'fire', true);
+    await page.keyDown(fire.name);
+    await page.keyUp(fire.name);
+    await expectHeld(page, device, fire, true, 'with the control still down');
+    await page.keyDown(left.name);
+    await device.drop(page);
+    await page.waitFor(`HEAPU8[velmoraPage.keys + ${up.code}] === 0`);
+    await expectHeld(page, device, fire, false, 'once the device has gone');
+    await expectHeld(page, device, left, true, 'by the keyboard after the device has gone');
+    await page.keyUp(left.name);
+    await device.connect(page);
+    await device.hold(page, 'fire', true);
+    await page.waitFor(`HEAPU8[velmoraPage.keys + ${fire.code}] === 1`);
+    await page.evaluate('window.dispatchEvent(new Event(\'blur\'))');
+    await sleep(100);
+    await expectHeld(page, device, fire, device.heldAfterBlur, 'after the page lost the keyboard');
+}
+
+async function onDevices(server) {
+    for (const device of DEVICES) {
+        for (let attempt = 1;; attempt++) {
+            const browser = await launchChromium();
+            try {
+                const page = await playOn(browser, server, device);
+                if (page) {
+                    await expectSourcesApart(page, device);
+                    expectNoErrors(page);
+                    break;
+                }
+                if (attempt === 3)
+                    fail(`three times no canvas on the ${
+                        device.name} landed in the first second of play`);
+            } finally {
+                await browser.close();
+            }
+        }
+    }
+    console.log('On a phone by touch and with a gamepad the page played as with the keys.');
+}
+
 async function main() {
     renderReferences();
     const server = await serveFolder(pageDir);
@@ -608,6 +818,7 @@ async function main() {
         await explainsFailures(server);
         await playsAgain(server);
         await keyboardReachesAll(server);
+        await onDevices(server);
         await soundOnDemand(server);
         await withoutRealSounds();
         await alarmDuringWarning(server);

@@ -209,12 +209,14 @@ class Browser {
         this.pending.clear();
     }
 
-    async open(url, {beforeLoad} = {}) {
+    // `touchDevice` ({width, height}) makes the page a phone's before it loads: see setTouchDevice.
+    async open(url, {beforeLoad, touchDevice} = {}) {
         const {targetId} = await this.call('Target.createTarget', {url: 'about:blank'});
         const {sessionId} = await this.call('Target.attachToTarget', {targetId, flatten: true});
         const page = new Page(this, sessionId, targetId);
         this.pages.set(sessionId, page);
         await page.prepare(beforeLoad);
+        if (touchDevice) await page.setTouchDevice(touchDevice);
         await page.navigate(url);
         return page;
     }
@@ -284,6 +286,7 @@ class Page {
         this.loadListeners = new Set();
         this.eventWaiters = new Map();  // method -> the resolves of those waiting for it
         this.modifiers = 0;
+        this.fingers = new Map();  // id -> the protocol's touch point, for each finger down
     }
 
     call(method, params = {}) { return this.browser.call(method, params, this.sessionId); }
@@ -395,6 +398,51 @@ class Page {
         await sleep(holdMs);
         await this.keyUp(name);
         await sleep(afterMs);
+    }
+
+    // A phone's viewport, in CSS pixels, with a touch screen: the page then sees 'ontouchstart',
+    // navigator.maxTouchPoints and a coarse pointer. It holds for the documents loaded after it.
+    async setTouchDevice({width, height, maxTouchPoints = 5}) {
+        await this.setViewport(width, height, true);
+        await this.call('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints});
+    }
+
+    // The viewport point at (fx, fy) of the element's box (0.5, 0.5 is its middle), scrolled into
+    // view first, for a finger to land on.
+    async touchPoint(selector, fx = 0.5, fy = 0.5) {
+        const point = await this.evaluate(`(() => {
+            const element = document.querySelector(${JSON.stringify(selector)});
+            if (!element) return null;
+            element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+            const box = element.getBoundingClientRect();
+            return {x: box.left + box.width * ${fx}, y: box.top + box.height * ${fy}};
+        })()`);
+        if (!point) throw new Error(`touchPoint: no element matches ${selector}`);
+        return point;
+    }
+
+    // Each finger by its own id: a touch screen reports every finger still down with each change.
+    touchEvent(type) {
+        return this.call(
+            'Input.dispatchTouchEvent', {type, touchPoints: [...this.fingers.values()]});
+    }
+
+    touchDown(id, {x, y}) {
+        this.fingers.set(id, {x, y, id});
+        return this.touchEvent('touchStart');
+    }
+
+    // Chromium lifts the fingers a touchEnd names, and only those.
+    touchUp(id) {
+        const finger = this.fingers.get(id);
+        this.fingers.delete(id);
+        return this.call('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [finger]});
+    }
+
+    // The system takes every finger away, as when a call comes in.
+    touchCancel() {
+        this.fingers.clear();
+        return this.touchEvent('touchCancel');
     }
 
     async evaluate(expression) {
