@@ -20,22 +20,32 @@ target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     "SHELL:--js-library ${VELMORA_WEB_DIR}/backend_web.js"
-    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js")
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page_scores.js"
+    "SHELL:--pre-js ${VELMORA_WEB_DIR}/page_offline.js")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS
-    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js)
+    ${VELMORA_WEB_DIR}/backend_web.js ${VELMORA_WEB_DIR}/page.js
+    ${VELMORA_WEB_DIR}/page_scores.js ${VELMORA_WEB_DIR}/page_offline.js)
 # The optimiser's acorn, where platform/web/page.cmake found it.
 set_target_properties(velmora PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")
 
-set(VELMORA_PAGE_FILES ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
-    ${VELMORA_PAGE_DIR}/velmora-sounds.pack)
+# The files the service worker keeps for playing offline, beside the game's velmora.js and .wasm.
+set(VELMORA_PAGE_NAMES index.html velmora.webmanifest velmora.png velmora-256.png
+    velmora-sounds.pack)
+list(TRANSFORM VELMORA_PAGE_NAMES PREPEND ${VELMORA_PAGE_DIR}/ OUTPUT_VARIABLE VELMORA_PAGE_FILES)
 add_custom_command(
-    OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html ${VELMORA_PAGE_DIR}/index.html
+    OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.webmanifest
+           ${VELMORA_PAGE_DIR}/velmora.png ${VELMORA_PAGE_DIR}/velmora-256.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html
+            ${VELMORA_WEB_DIR}/velmora.webmanifest ${VELMORA_PAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_HOST_BUILD}/icons/64/velmora.png
             ${VELMORA_PAGE_DIR}/velmora.png
-    DEPENDS ${VELMORA_WEB_DIR}/index.html ${VELMORA_HOST_BUILD}/icons/64/velmora.png
-    COMMENT "Copying the page and its icon"
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_HOST_BUILD}/icons/256/velmora.png
+            ${VELMORA_PAGE_DIR}/velmora-256.png
+    DEPENDS ${VELMORA_WEB_DIR}/index.html ${VELMORA_WEB_DIR}/velmora.webmanifest
+            ${VELMORA_HOST_BUILD}/icons/64/velmora.png ${VELMORA_HOST_BUILD}/icons/256/velmora.png
+    COMMENT "Copying the page, its manifest and its icons"
     VERBATIM)
 add_custom_command(
     OUTPUT ${VELMORA_PAGE_DIR}/velmora-sounds.pack
@@ -44,4 +54,16 @@ add_custom_command(
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_SOUNDS}
     COMMENT "Packing the sounds for the page"
     VERBATIM)
-add_custom_target(velmora_page_files ALL DEPENDS ${VELMORA_PAGE_FILES})
+set(VELMORA_WORKER_KEEPS ${VELMORA_PAGE_NAMES} velmora.js velmora.wasm)
+list(JOIN VELMORA_WORKER_KEEPS "," worker_keeps)
+add_custom_command(
+    OUTPUT ${VELMORA_PAGE_DIR}/velmora-worker.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${VELMORA_PAGE_DIR}
+            -DTEMPLATE=${VELMORA_WEB_DIR}/velmora-worker.js -DFILES=${worker_keeps}
+            -P ${VELMORA_WEB_DIR}/stamp_worker.cmake
+    DEPENDS ${VELMORA_WEB_DIR}/stamp_worker.cmake ${VELMORA_WEB_DIR}/velmora-worker.js
+            ${VELMORA_PAGE_FILES} velmora
+    COMMENT "Writing the page's service worker for this version"
+    VERBATIM)
+add_custom_target(velmora_page_files ALL
+    DEPENDS ${VELMORA_PAGE_FILES} ${VELMORA_PAGE_DIR}/velmora-worker.js)
