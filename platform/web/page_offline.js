@@ -13,13 +13,14 @@ var velmoraOffline = {
         fetch(VELMORA_WASM, {credentials: 'same-origin'})
             .then(function(response) {
                 if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-                if (VELMORA_WASM_TYPE.test(response.headers.get('Content-Type') || ''))
+                var typed = VELMORA_WASM_TYPE.test(response.headers.get('Content-Type') || '');
+                if (typed && WebAssembly.instantiateStreaming)
                     return WebAssembly.instantiateStreaming(response, imports);
                 return response.arrayBuffer().then(function(
                     bytes) { return WebAssembly.instantiate(bytes, imports); });
             })
             .then(function(result) { receive(result.instance, result.module); })
-            .catch(function(error) { abort(VELMORA_WASM + ': ' + error.message); });
+            .catch(function(error) { abort(VELMORA_WASM + ': ' + error); });
         return {};
     },
 

@@ -5,6 +5,7 @@
 var velmoraScores = {
     show: function() {
         velmoraPage.element('scores').textContent = UTF8ToString(_velmora_scores_text());
+        velmoraPage.element('best-scores').hidden = false;
     },
 
     // The game renames the new table into place at a game's end and goes on; the tables are read
