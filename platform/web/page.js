@@ -2,11 +2,14 @@
 // the browser's storage, unpacks the sounds the game times, and says on the page what the player
 // should know. Compiled into velmora.js ahead of the game, in the same scope as Emscripten's FS.
 
-// The game runs in HOME as it runs in the player's directory on the desktop: Velmora.cfg and sfx/
+// The game runs in HOME as it runs in the player's directory on the desktop: its files and sfx/
 // lie there.
 var VELMORA_HOME = '/velmora';
-var VELMORA_SETTINGS = VELMORA_HOME + '/Velmora.cfg';
-var VELMORA_STORAGE_KEY = 'velmora/Velmora.cfg';
+// The files of HOME the browser's storage keeps for the next visit, each under the prefix and its
+// name (the page's other scripts add theirs); `changed`, if any, is told when the game has
+// written one anew.
+var VELMORA_STORAGE_PREFIX = 'velmora/';
+var VELMORA_KEPT = [{name: 'Velmora.cfg', what: 'settings'}];
 var VELMORA_SOUNDS = 'velmora-sounds.pack';
 var VELMORA_PACK_MAGIC = 'VELMORA-PACK 1\n';
 // The player's choice of scale is the page's own, never part of Velmora.cfg.
@@ -218,51 +221,59 @@ var velmoraPage = {
 
     // Private windows and quota errors leave the page without storage: the game then starts on
     // its defaults, as on a first visit, and the page says so.
-    restoreSettings: function() {
-        var stored = null;
+    restoreKept: function() {
         try {
             velmoraPage.storage = window.localStorage;
-            stored = velmoraPage.storage.getItem(VELMORA_STORAGE_KEY);
+            VELMORA_KEPT.forEach(velmoraPage.restoreFile);
         } catch (error) {
             velmoraPage.storage = null;
             velmoraPage.note(
                 'This browser keeps nothing for this page (' + error.message +
                 '): the game starts on its default settings, and what you change ' +
                 'lasts only until you leave the page.');
-            return;
         }
+    },
+
+    restoreFile: function(kept) {
+        var stored = velmoraPage.storage.getItem(VELMORA_STORAGE_PREFIX + kept.name);
         if (stored === null) return;
         if (!/^([0-9a-f]{2})*$/.test(stored)) {
-            console.warn('The stored settings are not readable; the game starts on its defaults');
+            console.warn(
+                'The stored ' + kept.what + ' are not readable; the game starts without them');
             return;
         }
         var bytes = new Uint8Array(stored.length / 2);
         for (var i = 0; i < bytes.length; i++) bytes[i] = parseInt(stored.substr(2 * i, 2), 16);
-        FS.writeFile(VELMORA_SETTINGS, bytes);
+        FS.writeFile(VELMORA_HOME + '/' + kept.name, bytes);
     },
 
-    keepSettings: function() {
+    keepFile: function(kept) {
         if (!velmoraPage.storage) return;
-        var bytes = FS.readFile(VELMORA_SETTINGS);
+        var bytes = FS.readFile(VELMORA_HOME + '/' + kept.name);
         var text = '';
         for (var i = 0; i < bytes.length; i++)
             text += (bytes[i] < 16 ? '0' : '') + bytes[i].toString(16);
         try {
-            velmoraPage.storage.setItem(VELMORA_STORAGE_KEY, text);
+            velmoraPage.storage.setItem(VELMORA_STORAGE_PREFIX + kept.name, text);
         } catch (error) {
             velmoraPage.note(
-                'The settings could not be kept in this browser (' + error.message +
+                'The ' + kept.what + ' could not be kept in this browser (' + error.message +
                 '): they last only until you leave the page.');
         }
     },
 
-    // The game writes Velmora.cfg whole beside the old one and renames it into place, so the
-    // rename is the moment the new settings are complete. It names the file from where it runs.
-    watchSettings: function() {
+    // The game writes each of its files whole beside the old one and renames it into place, so
+    // the rename is the moment the new file is complete. It names the file from where it runs.
+    watchKept: function() {
         var rename = FS.rename;
         FS.rename = function(from, to) {
             rename(from, to);
-            if (FS.lookupPath(to).path === VELMORA_SETTINGS) velmoraPage.keepSettings();
+            var path = FS.lookupPath(to).path;
+            VELMORA_KEPT.forEach(function(kept) {
+                if (path !== VELMORA_HOME + '/' + kept.name) return;
+                velmoraPage.keepFile(kept);
+                if (kept.changed) kept.changed();
+            });
         };
     },
 
@@ -326,8 +337,8 @@ var velmoraPage = {
     prepare: function() {
         FS.mkdir(VELMORA_HOME);
         FS.chdir(VELMORA_HOME);
-        velmoraPage.restoreSettings();
-        velmoraPage.watchSettings();
+        velmoraPage.restoreKept();
+        velmoraPage.watchKept();
         velmoraPage.loadSounds();
     },
 

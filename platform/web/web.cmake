@@ -16,7 +16,7 @@ target_include_directories(velmora PRIVATE ${CMAKE_SOURCE_DIR} ${VELMORA_HOST_GE
 set_target_properties(velmora PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
 # The page's halves of the backend and the mixer, and its own scripts, ahead of the game.
 set(VELMORA_PAGE_LIBRARIES backend_web.js mixer_web.js)
-set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js)
+set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js page_scores.js page_offline.js)
 # Asyncify lets the game's own loops sleep and hand the page its turn; the sounds and Velmora.cfg
 # live in Emscripten's file system, which the page's scripts fill.
 target_link_options(velmora PRIVATE
@@ -34,15 +34,22 @@ endforeach()
 set_target_properties(velmora PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${VELMORA_NODE_MODULES}")
 
-set(VELMORA_PAGE_FILES ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
-    ${VELMORA_PAGE_DIR}/velmora-sounds.pack ${VELMORA_PAGE_DIR}/velmora-sounds-full.pack)
+# The files the service worker keeps for playing offline, beside the game's velmora.js and .wasm.
+set(VELMORA_PAGE_NAMES index.html velmora.webmanifest velmora.png velmora-256.png
+    velmora-sounds.pack)
+list(TRANSFORM VELMORA_PAGE_NAMES PREPEND ${VELMORA_PAGE_DIR}/ OUTPUT_VARIABLE VELMORA_PAGE_FILES)
 add_custom_command(
-    OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html ${VELMORA_PAGE_DIR}/index.html
+    OUTPUT ${VELMORA_PAGE_DIR}/index.html ${VELMORA_PAGE_DIR}/velmora.webmanifest
+           ${VELMORA_PAGE_DIR}/velmora.png ${VELMORA_PAGE_DIR}/velmora-256.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_WEB_DIR}/index.html
+            ${VELMORA_WEB_DIR}/velmora.webmanifest ${VELMORA_PAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_HOST_BUILD}/icons/64/velmora.png
             ${VELMORA_PAGE_DIR}/velmora.png
-    DEPENDS ${VELMORA_WEB_DIR}/index.html ${VELMORA_HOST_BUILD}/icons/64/velmora.png
-    COMMENT "Copying the page and its icon"
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_HOST_BUILD}/icons/256/velmora.png
+            ${VELMORA_PAGE_DIR}/velmora-256.png
+    DEPENDS ${VELMORA_WEB_DIR}/index.html ${VELMORA_WEB_DIR}/velmora.webmanifest
+            ${VELMORA_HOST_BUILD}/icons/64/velmora.png ${VELMORA_HOST_BUILD}/icons/256/velmora.png
+    COMMENT "Copying the page, its manifest and its icons"
     VERBATIM)
 add_custom_command(
     OUTPUT ${VELMORA_PAGE_DIR}/velmora-sounds.pack
@@ -59,4 +66,18 @@ add_custom_command(
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/pack_files.py ${VELMORA_HOST_SOUNDS}
     COMMENT "Packing the real sounds for the page"
     VERBATIM)
-add_custom_target(velmora_page_files ALL DEPENDS ${VELMORA_PAGE_FILES})
+# The worker keeps the page's files and the game; the real sounds it keeps once they are fetched.
+set(VELMORA_WORKER_KEEPS ${VELMORA_PAGE_NAMES} velmora.js velmora.wasm)
+list(JOIN VELMORA_WORKER_KEEPS "," worker_keeps)
+add_custom_command(
+    OUTPUT ${VELMORA_PAGE_DIR}/velmora-worker.js
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${VELMORA_PAGE_DIR}
+            -DTEMPLATE=${VELMORA_WEB_DIR}/velmora-worker.js -DFILES=${worker_keeps}
+            -P ${VELMORA_WEB_DIR}/stamp_worker.cmake
+    DEPENDS ${VELMORA_WEB_DIR}/stamp_worker.cmake ${VELMORA_WEB_DIR}/velmora-worker.js
+            ${VELMORA_PAGE_FILES} velmora
+    COMMENT "Writing the page's service worker for this version"
+    VERBATIM)
+add_custom_target(velmora_page_files ALL
+    DEPENDS ${VELMORA_PAGE_FILES} ${VELMORA_PAGE_DIR}/velmora-sounds-full.pack
+            ${VELMORA_PAGE_DIR}/velmora-worker.js)

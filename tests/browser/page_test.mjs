@@ -8,9 +8,10 @@
 // usage: node page_test.mjs PAGE_DIR VELMORA_DEV SFX_DIR [WHY_THE_BUILD_HAS_NO_PAGE]
 // Exits 77 (a skip) when the build has no page or no Chromium is there, saying why.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import {findChromium, launchChromium} from '../../tools/web/chromium.mjs';
 import {serveFolder} from '../../tools/web/static_server.mjs';
@@ -621,7 +622,6 @@ async function alarmDuringWarning(server) {
 // the pad; a gamepad (navigator.getGamepads stubbed, on the first run's bindings), plugged in
 // at the title, with the d-pad up, the stick left, and its other axis resting within the dead
 // zone.
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const SCREEN_W = 320;
 
 const PAD_STUB = `(() => {
@@ -806,6 +806,149 @@ async function onDevices(server) {
     console.log('On a phone by touch and with a gamepad the page played as with the keys.');
 }
 
+// The page's service worker keeps it for offline play once it controls the page.
+const WORKER_READY = 'navigator.serviceWorker.controller !== null';
+
+async function expectInstallable(page) {
+    const {errors, data} = await page.call('Page.getAppManifest');
+    const manifest = JSON.parse(data ?? 'null');
+    if (errors.length || manifest?.name !== 'Velmora' || !manifest.icons?.length)
+        fail(`the page's manifest: ${data}\n${JSON.stringify(errors)}`);
+}
+
+async function offlineAfterFirstVisit() {
+    const server = await serveFolder(pageDir);
+    const browser = await launchChromium({userDataDir: join(scratch, 'offline-profile')});
+    try {
+        const page = await browser.open(server.url);
+        await expectInstallable(page);
+        await page.waitFor(WORKER_READY);
+        await server.close();
+        await page.reload();
+        await expectScreen(page, 'title offline', 'title_prompt.png', 'title_plain.png');
+        await page.press('Return');
+        await expectScreen(page, 'menu offline', 'menu.png');
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log('Once visited, the page started and played with its server stopped.');
+}
+
+// A new build is deployed over the old one: the next visit keeps the new files under the new
+// version and drops the old, and the visit after that plays the new page.
+const WORKER_TEMPLATE =
+    fileURLToPath(new URL('../../platform/web/velmora-worker.js', import.meta.url));
+const WORKER_STAMP =
+    fileURLToPath(new URL('../../platform/web/stamp_worker.cmake', import.meta.url));
+const NEW_PAGE_MARK = '<meta name="velmora-deployed" content="new">';
+
+function workerVersion(folder) {
+    const worker = readFileSync(join(folder, 'velmora-worker.js'), 'utf8');
+    const version = /const VERSION = '(\w+)';/.exec(worker);
+    const files = /'([\w. -]+)'\.split\(' '\)/.exec(worker);
+    if (!version || !files) fail(`velmora-worker.js names no version or files:\n${worker}`);
+    return {version: version[1], files: files[1].split(' ')};
+}
+
+function deployNewPage(folder) {
+    const html = join(folder, 'index.html');
+    writeFileSync(html, readFileSync(html, 'utf8').replace('<head>', `<head>\n${NEW_PAGE_MARK}`));
+    execFileSync('cmake', [
+        `-DPAGE_DIR=${folder}`, `-DTEMPLATE=${WORKER_TEMPLATE}`,
+        `-DFILES=${workerVersion(folder).files.join(',')}`, '-P', WORKER_STAMP
+    ]);
+}
+
+async function newVersionReplacesOld() {
+    const folder = join(scratch, 'deployed');
+    cpSync(pageDir, folder, {recursive: true});
+    const old = workerVersion(folder).version;
+    const server = await serveFolder(folder);
+    const browser = await launchChromium({userDataDir: join(scratch, 'update-profile')});
+    try {
+        const page = await browser.open(server.url);
+        await page.waitFor(WORKER_READY);
+        deployNewPage(folder);
+        const fresh = workerVersion(folder).version;
+        if (fresh === old) fail(`the new page has the old version ${old}`);
+        await page.reload();
+        await page.waitFor(
+            '/new version of the game is ready/.test(document.getElementById(\'notes\').textContent)');
+        // The new worker takes over first, then drops the old files.
+        await page.waitFor(`caches.keys().then((names) => names.join() === 'velmora-${fresh}')`);
+        await page.reload();
+        if (!(await page.evaluate(
+                'document.querySelector(\'meta[name=velmora-deployed]\') !== null')))
+            fail('the visit after the update still showed the old page');
+        await expectScreen(page, 'title of the new version', 'title_prompt.png', 'title_plain.png');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log('A new version replaced the old one on the next visit, and the old was dropped.');
+}
+
+// However the host types the game, the page downloads it once; the worker, which keeps its own
+// copy, is left out here.
+const WASM_TYPES = ['application/wasm', 'application/octet-stream'];
+const NO_WORKER = 'delete Navigator.prototype.serviceWorker;';
+
+async function wasmFetchedOnce() {
+    for (const type of WASM_TYPES) {
+        const server = await serveFolder(pageDir, {types: {'.wasm': type}});
+        const browser = await launchChromium();
+        try {
+            const page = await browser.open(server.url, {beforeLoad: NO_WORKER});
+            await expectScreen(
+                page, `title with the game as ${type}`, 'title_prompt.png', 'title_plain.png');
+            const fetched = server.requests.get('velmora.wasm');
+            if (fetched !== 1)
+                fail(`served as ${type}, velmora.wasm was asked for ${fetched} times`);
+            expectNoErrors(page);
+        } finally {
+            await browser.close();
+            await server.close();
+        }
+    }
+    console.log(`Served as ${WASM_TYPES.join(' and as ')}, the game was downloaded once.`);
+}
+
+// Escape in play ends a game on 0 points, the first of its table: the page keeps the table and
+// shows it as the game prints it, again after a reload.
+const PLAY_FRAMES = 90;
+const SCORE_SHOWN =
+    /^(Easy|Normal|Hard):\n +Place +Score +Date +Chain +Both bosses\n +1 +0 +\d{4}-\d\d-\d\d +0 +no$/m;
+const scoresShown = (page) => page.evaluate('document.getElementById(\'scores\').textContent');
+
+async function scoreKeptAndShown(server) {
+    const browser = await launchChromium({userDataDir: join(scratch, 'scores-profile')});
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title before a game', 'title_prompt.png', 'title_plain.png');
+        if (!/^Easy: none yet$/m.test(await scoresShown(page)))
+            fail(`before any game the page shows the scores:\n${await scoresShown(page)}`);
+        await page.press('Return');
+        await expectScreen(page, 'menu before a game', 'menu.png');
+        const before = await shown(page);
+        await page.press('Return');
+        await page.waitFor(`velmoraPage.framesShown > ${before + PLAY_FRAMES}`);
+        await page.press('Escape');
+        await page.waitFor('localStorage.getItem(\'velmora/Velmora.scores\') !== null');
+        await page.waitFor(`${SCORE_SHOWN}.test(document.getElementById('scores').textContent)`);
+        const after = await scoresShown(page);
+        await page.reload();
+        await page.waitFor('velmoraPage.framesShown > 0');
+        if ((await scoresShown(page)) !== after)
+            fail(`after a reload the page shows the scores:\n${await scoresShown(page)}\nnot:\n${
+                after}`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('A game\'s score was kept, shown at its end, and shown again after a reload.');
+}
 async function main() {
     renderReferences();
     const server = await serveFolder(pageDir);
@@ -822,6 +965,10 @@ async function main() {
         await soundOnDemand(server);
         await withoutRealSounds();
         await alarmDuringWarning(server);
+        await scoreKeptAndShown(server);
+        await wasmFetchedOnce();
+        await offlineAfterFirstVisit();
+        await newVersionReplacesOld();
     } finally {
         await server.close();
         await silent.close();
