@@ -10,6 +10,7 @@ var VELMORA_HOME = '/velmora';
 // written one anew.
 var VELMORA_STORAGE_PREFIX = 'velmora/';
 var VELMORA_KEPT = [{name: 'Velmora.cfg', what: 'settings'}];
+var VELMORA_SETTINGS = VELMORA_HOME + '/Velmora.cfg';
 var VELMORA_SOUNDS = 'velmora-sounds.pack';
 var VELMORA_PACK_MAGIC = 'VELMORA-PACK 1\n';
 // The player's choice of scale is the page's own, never part of Velmora.cfg.
@@ -19,7 +20,6 @@ var VELMORA_FRAME_H = 240;
 // The designed window is the frame at 2x: below that the picture takes any fraction that fits.
 var VELMORA_DESIGNED_SCALE = 2;
 var VELMORA_PAGE_MARGIN = 8;  // main's padding, kept free around the picture
-var VELMORA_BINDINGS = 4;     // Velmora.cfg's first bytes: the keys bound to the four actions
 var VELMORA_TAB = 43;
 
 // KeyboardEvent.code to the scancode the game reads (the USB usage numbers, which SDL uses too).
@@ -135,15 +135,7 @@ var velmoraPage = {
         return true;
     },
 
-    tabIsBound: function() {
-        try {
-            return FS.readFile(VELMORA_SETTINGS)
-                .subarray(0, VELMORA_BINDINGS)
-                .includes(VELMORA_TAB);
-        } catch (error) {
-            return false;  // no Velmora.cfg yet: the default keys
-        }
-    },
+    tabIsBound: function() { return velmoraInput.controlKeys().indexOf(VELMORA_TAB) >= 0; },
 
     // As a window losing the keyboard: every key is let go, and the game pauses.
     onBlur: function() {
