@@ -66,6 +66,7 @@ const BLACK_FRAME = 10;
 // in the page as headless, and only then what each machine managed.
 const FIRST_SECOND_FRAMES = 60;
 const HARD_WITH_ARROWS = [12, 18, 19, 16, 2, 1, 1];
+const TAB_SCANCODE = 43;
 const BOUND = {
     keys: ['J', 'K', 'L', 'N'],
     codes: [13, 14, 15, 17]
@@ -445,7 +446,26 @@ async function keyboardReachesAll(server) {
     } finally {
         await browser.close();
     }
-    console.log('Tab reached every control, the canvas has its name, Escape left fullscreen only.');
+    await expectTabKeptWhenBound(server);
+    console.log('Tab reached every control, the canvas has its name, Escape left fullscreen only;' +
+                ' bound to fire, Tab stayed with the game.');
+}
+
+// A player who bound Tab to an action keeps it for the game: it moves the focus nowhere.
+async function expectTabKeptWhenBound(server) {
+    const tabAsFire = hex([TAB_SCANCODE, ...HARD_WITH_ARROWS.slice(1)]);
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url, {
+            beforeLoad: `localStorage.setItem('velmora/Velmora.cfg', '${tabAsFire}');`
+        });
+        await page.waitFor('velmoraPage.framesShown > 0');
+        await page.press('Tab', 20, 20);
+        if ((await focused(page)) !== 'screen')
+            fail(`with Tab bound to fire, Tab took the focus to ${await focused(page)}`);
+    } finally {
+        await browser.close();
+    }
 }
 
 // Everything the page connects to the speakers also goes to an analyser of ours, made before the
