@@ -1,9 +1,11 @@
 // Plays the page in headless Chromium as a person would, with the keyboard, and holds its canvas
 // against the frames velmora-dev renders headless for the same keys: the title, the menu after a
-// few keys, and the first second of a game, firing. Then the settings chosen in the page must be
-// there after a reload, and the page must start and say so without storage, and play without its
-// sounds. Sound is off on a first visit, which fetches no real sounds; turned on, the page plays
-// the game's sounds, the alarm through the first boss's warning included, and off it is silent.
+// few keys, and the first second of a game, firing. Then, each in a browser of its own: the
+// settings kept after a reload, no storage and no sounds; the picture fitted to a phone and other
+// windows, the page's words when it cannot play, play again after Escape, and Tab through its
+// controls; a phone played by touch and a gamepad, frame for frame as the keys; sound on demand,
+// the alarm heard through the first boss's warning; and the scores kept, the game downloaded
+// once, offline play and a new version replacing the old.
 //
 // usage: node page_test.mjs PAGE_DIR VELMORA_DEV SFX_DIR [WHY_THE_BUILD_HAS_NO_PAGE]
 // Exits 77 (a skip) when the build has no page or no Chromium is there, saying why.
