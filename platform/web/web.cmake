@@ -26,6 +26,8 @@ target_compile_options(velmora PRIVATE -msimd128)
 # commands sleep that way, so the functions that may be under a sleep are named in asyncify.txt
 # instead. It names each in the source, inlined or not: the linker reports those the optimiser
 # has inlined as not found. One left out stops the page at its first sleep there ("unreachable").
+# The page is started without arguments, so it never records or replays, whose backends sleep
+# on other paths (a paced replay's clock, for one).
 # The sounds and Velmora.cfg live in Emscripten's file system, which the page's scripts fill.
 target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT
