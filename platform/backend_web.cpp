@@ -19,7 +19,6 @@ int velmora_page_play_again();  // since the game ended
 
 namespace {
 
-constexpr int COLOURS = 1 << 16;
 // A shell's usual mask: the browser's C library starts with one that leaves a new file unreadable,
 // Velmora.cfg included.
 constexpr mode_t FILE_MASK = S_IWGRP | S_IWOTH;
@@ -34,7 +33,6 @@ constexpr Channel RED = {11, 5, 0}, GREEN = {5, 6, 8}, BLUE = {0, 5, 16};
 
 struct WebState {
     uint8_t keys[KEY_COUNT] = {};
-    uint32_t canvasColour[COLOURS] = {};  // RGB565 to the canvas's RGBA bytes, as one word
     uint32_t picture[SCREEN_PIXELS] = {};
     double start = -1;    // the first open's; the silent mixer's clock never goes back
     bool waited = false;  // since the last pump
@@ -48,9 +46,10 @@ uint32_t widen(uint32_t colour, const Channel& channel) {
     return byte << channel.canvasShift;
 }
 
-void buildColours() {
-    for (uint32_t c = 0; c < COLOURS; ++c)
-        web.canvasColour[c] = OPAQUE | widen(c, RED) | widen(c, GREEN) | widen(c, BLUE);
+// RGB565 to the canvas's RGBA bytes, as one word: shifts alone, which the compiler turns into
+// vector code, where a table's lookups would go one pixel at a time.
+uint32_t canvasColour(uint32_t c) {
+    return OPAQUE | widen(c, RED) | widen(c, GREEN) | widen(c, BLUE);
 }
 
 // The silent mixer ends its sounds on the headless clock, which is kept on the browser's.
@@ -62,7 +61,6 @@ uint32_t now() {
 
 bool webOpen() {
     umask(FILE_MASK);
-    buildColours();
     if (web.start < 0) web.start = emscripten_get_now();
     // The keys held as the last game ended never came up in it.
     memset(web.keys, 0, sizeof web.keys);
@@ -73,7 +71,7 @@ void webClose() {}
 
 // The canvas holds the frame pixel for pixel; the browser enlarges it, which costs no script.
 void webPresent(const uint16_t* frame) {
-    for (int at = 0; at < SCREEN_PIXELS; ++at) web.picture[at] = web.canvasColour[frame[at]];
+    for (int at = 0; at < SCREEN_PIXELS; ++at) web.picture[at] = canvasColour(frame[at]);
     velmora_page_show(web.picture, SCREEN_W, SCREEN_H);
 }
 

@@ -17,11 +17,23 @@ set_target_properties(velmora PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${V
 # The page's halves of the backend and the mixer, and its own scripts, ahead of the game.
 set(VELMORA_PAGE_LIBRARIES backend_web.js mixer_web.js)
 set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js page_scores.js page_offline.js)
-# Asyncify lets the game's own loops sleep and hand the page its turn; the sounds and Velmora.cfg
-# live in Emscripten's file system, which the page's scripts fill.
+# The drawing's spans and the frame's widening to the canvas's bytes become vector code: more
+# than a third of a frame's script without it.
+target_compile_options(velmora PRIVATE -msimd128)
+# Asyncify lets the game's own loops sleep and hand the page its turn. Left to itself it would
+# take every call through a function table (the patterns', the bosses', the mixer's) for one that
+# may sleep, and slow the whole game down; only the backend's pump and delay and the script's
+# commands sleep that way, so the functions that may be under a sleep are named in asyncify.txt
+# instead. It names each in the source, inlined or not: the linker reports those the optimiser
+# has inlined as not found. One left out stops the page at its first sleep there ("unreachable").
+# The page is started without arguments, so it never records or replays, whose backends sleep
+# on other paths (a paced replay's clock, for one).
+# The sounds and Velmora.cfg live in Emscripten's file system, which the page's scripts fill.
 target_link_options(velmora PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT
+    -sASYNCIFY_ADD=@${VELMORA_WEB_DIR}/asyncify.txt -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1)
+set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_WEB_DIR}/asyncify.txt)
 foreach(script ${VELMORA_PAGE_LIBRARIES})
     target_link_options(velmora PRIVATE "SHELL:--js-library ${VELMORA_WEB_DIR}/${script}")
     set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${VELMORA_WEB_DIR}/${script})
