@@ -368,6 +368,12 @@ const FAILURE_CASES = [
         beforeLoad: 'delete window.WebAssembly;',
         says: /cannot run the game/
     },
+    {
+        name: 'WebAssembly without SIMD',
+        url: (server) => server.url,
+        beforeLoad: 'WebAssembly.validate = () => false;',
+        says: /cannot run the game: .*none with SIMD/
+    },
 ];
 
 async function explainsFailures(server) {
@@ -383,7 +389,8 @@ async function explainsFailures(server) {
             await browser.close();
         }
     }
-    console.log('From the disk and without WebAssembly the page said why it cannot play.');
+    console.log(
+        'From the disk and without WebAssembly or its SIMD the page said why it cannot play.');
 }
 
 // Escape at the title ends the game; the page's button starts it again, to the same title, and
@@ -449,8 +456,9 @@ async function keyboardReachesAll(server) {
         await browser.close();
     }
     await expectTabKeptWhenBound(server);
-    console.log('Tab reached every control, the canvas has its name, Escape left fullscreen only;' +
-                ' bound to fire, Tab stayed with the game.');
+    console.log(
+        'Tab reached every control, the canvas has its name, Escape left fullscreen only;' +
+        ' bound to fire, Tab stayed with the game.');
 }
 
 // A player who bound Tab to an action keeps it for the game: it moves the focus nowhere.
@@ -458,9 +466,9 @@ async function expectTabKeptWhenBound(server) {
     const tabAsFire = hex([TAB_SCANCODE, ...HARD_WITH_ARROWS.slice(1)]);
     const browser = await launchChromium();
     try {
-        const page = await browser.open(server.url, {
-            beforeLoad: `localStorage.setItem('velmora/Velmora.cfg', '${tabAsFire}');`
-        });
+        const page = await browser.open(
+            server.url,
+            {beforeLoad: `localStorage.setItem('velmora/Velmora.cfg', '${tabAsFire}');`});
         await page.waitFor('velmoraPage.framesShown > 0');
         await page.press('Tab', 20, 20);
         if ((await focused(page)) !== 'screen')
