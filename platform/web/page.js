@@ -366,23 +366,30 @@ var velmoraPage = {
     },
 
     // The scale chosen is kept for the next visit, where the browser keeps anything.
-    restoreScale: function() {
-        var choice = velmoraPage.element('scale');
+    // The page's own choices (the scale, the sound) are kept beside the game's files; where the
+    // browser keeps nothing the settings' note says so already, and a choice lasts until the page
+    // is left.
+    stored: function(key) {
         try {
-            var stored = window.localStorage.getItem(VELMORA_SCALE_KEY);
-            if (stored !== null && choice.querySelector('option[value="' + stored + '"]'))
-                choice.value = stored;
+            return window.localStorage.getItem(key);
         } catch (error) {
-            // The settings' note says already that this browser keeps nothing.
+            return null;
         }
     },
 
-    keepScale: function() {
+    store: function(key, value) {
         try {
-            window.localStorage.setItem(VELMORA_SCALE_KEY, velmoraPage.element('scale').value);
+            window.localStorage.setItem(key, String(value));
         } catch (error) {
-            // As above: the choice lasts until the page is left.
+            // As above.
         }
+    },
+
+    restoreScale: function() {
+        var choice = velmoraPage.element('scale');
+        var stored = velmoraPage.stored(VELMORA_SCALE_KEY);
+        if (stored !== null && choice.querySelector('option[value="' + stored + '"]'))
+            choice.value = stored;
     },
 
     // A choice made with the mouse gives the keys back to the game; one made with the keyboard
@@ -391,7 +398,7 @@ var velmoraPage = {
         var choice = velmoraPage.element('scale');
         velmoraPage.restoreScale();
         choice.addEventListener('change', function() {
-            velmoraPage.keepScale();
+            velmoraPage.store(VELMORA_SCALE_KEY, choice.value);
             velmoraPage.layout();
             if (!choice.matches(':focus-visible')) velmoraPage.element('screen').focus();
         });

@@ -28,22 +28,6 @@ var velmoraSound = {
 
     now: function() { return performance.now() / VELMORA_MS; },
 
-    stored: function(key) {
-        try {
-            return window.localStorage.getItem(key);
-        } catch (error) {
-            return null;  // the page says so already (page.js)
-        }
-    },
-
-    store: function(key, value) {
-        try {
-            window.localStorage.setItem(key, String(value));
-        } catch (error) {
-            // As above: the choice lasts until the page is left.
-        }
-    },
-
     say: function(text) { velmoraSound.element('sound-state').textContent = text; },
 
     // From the game's side: what it loaded, played, paused, faded and stopped.
@@ -220,14 +204,14 @@ var velmoraSound = {
 
     watchVolume: function(which) {
         var slider = velmoraSound.element(which + '-volume');
-        var kept = Number(velmoraSound.stored(VELMORA_SOUND_KEYS[which]));
-        if (velmoraSound.stored(VELMORA_SOUND_KEYS[which]) !== null && kept >= 0 &&
+        var kept = Number(velmoraPage.stored(VELMORA_SOUND_KEYS[which]));
+        if (velmoraPage.stored(VELMORA_SOUND_KEYS[which]) !== null && kept >= 0 &&
             kept <= VELMORA_MAX_VOLUME)
             velmoraSound.volumes[which] = Math.round(kept);
         slider.value = velmoraSound.volumes[which];
         slider.addEventListener('input', function() {
             velmoraSound.volumes[which] = Number(slider.value);
-            velmoraSound.store(VELMORA_SOUND_KEYS[which], slider.value);
+            velmoraPage.store(VELMORA_SOUND_KEYS[which], slider.value);
             velmoraSound.setVolumes();
         });
     },
@@ -237,10 +221,10 @@ var velmoraSound = {
         velmoraSound.watchVolume('effects');
         velmoraSound.watchVolume('music');
         control.addEventListener('change', function() {
-            velmoraSound.store(VELMORA_SOUND_KEYS.on, control.checked ? 1 : 0);
+            velmoraPage.store(VELMORA_SOUND_KEYS.on, control.checked ? 1 : 0);
             velmoraSound.turn(control.checked);
         });
-        control.checked = velmoraSound.stored(VELMORA_SOUND_KEYS.on) === '1';
+        control.checked = velmoraPage.stored(VELMORA_SOUND_KEYS.on) === '1';
         velmoraSound.turn(control.checked);
     },
 };
