@@ -308,14 +308,19 @@ var velmoraPage = {
         });
     },
 
+    // One of the page's files from its host, whose answer of an error is a failure too.
+    fetchFile: function(name, options) {
+        return fetch(name, options).then(function(response) {
+            if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+            return response;
+        });
+    },
+
     // Without its sounds the game plays on, as the desktop game does without sfx/.
     loadSounds: function() {
         addRunDependency('velmora-sounds');
-        fetch(VELMORA_SOUNDS)
-            .then(function(response) {
-                if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-                return response.arrayBuffer();
-            })
+        velmoraPage.fetchFile(VELMORA_SOUNDS)
+            .then(function(response) { return response.arrayBuffer(); })
             .then(function(
                 buffer) { console.log('Unpacked ' + velmoraPage.unpack(buffer) + ' sounds'); })
             .catch(function(error) {

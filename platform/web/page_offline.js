@@ -10,9 +10,8 @@ var velmoraOffline = {
     // Compiled as it downloads when the host says it is WebAssembly; from its bytes otherwise,
     // where the loader's own way would download it a second time.
     instantiate: function(imports, receive) {
-        fetch(VELMORA_WASM, {credentials: 'same-origin'})
+        velmoraPage.fetchFile(VELMORA_WASM, {credentials: 'same-origin'})
             .then(function(response) {
-                if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
                 var typed = VELMORA_WASM_TYPE.test(response.headers.get('Content-Type') || '');
                 if (typed && WebAssembly.instantiateStreaming)
                     return WebAssembly.instantiateStreaming(response, imports);

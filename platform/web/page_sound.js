@@ -24,11 +24,9 @@ var velmoraSound = {
     effects: [],  // {sound, source} while an effect plays
     tune: null,   // the game's music: {sound, loops, begun, offset, paused, fading, source}
 
-    element: function(id) { return document.getElementById(id); },
-
     now: function() { return performance.now() / VELMORA_MS; },
 
-    say: function(text) { velmoraSound.element('sound-state').textContent = text; },
+    say: function(text) { velmoraPage.element('sound-state').textContent = text; },
 
     // From the game's side: what it loaded, played, paused, faded and stopped.
     loaded: function(sound, path) { velmoraSound.paths[sound] = path; },
@@ -162,11 +160,8 @@ var velmoraSound = {
     // The real sounds, once: the timing pack's files with their samples.
     fetchSounds: function() {
         velmoraSound.fetched = velmoraSound.fetched ||
-            fetch(VELMORA_FULL_SOUNDS)
-                .then(function(response) {
-                    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-                    return response.arrayBuffer();
-                })
+            velmoraPage.fetchFile(VELMORA_FULL_SOUNDS)
+                .then(function(response) { return response.arrayBuffer(); })
                 .then(function(buffer) {
                     var decoded = [];
                     velmoraPage.eachPacked(buffer, function(path, bytes) {
@@ -203,10 +198,10 @@ var velmoraSound = {
     },
 
     watchVolume: function(which) {
-        var slider = velmoraSound.element(which + '-volume');
-        var kept = Number(velmoraPage.stored(VELMORA_SOUND_KEYS[which]));
-        if (velmoraPage.stored(VELMORA_SOUND_KEYS[which]) !== null && kept >= 0 &&
-            kept <= VELMORA_MAX_VOLUME)
+        var slider = velmoraPage.element(which + '-volume');
+        var stored = velmoraPage.stored(VELMORA_SOUND_KEYS[which]);
+        var kept = Number(stored);
+        if (stored !== null && kept >= 0 && kept <= VELMORA_MAX_VOLUME)
             velmoraSound.volumes[which] = Math.round(kept);
         slider.value = velmoraSound.volumes[which];
         slider.addEventListener('input', function() {
@@ -217,7 +212,7 @@ var velmoraSound = {
     },
 
     start: function() {
-        var control = velmoraSound.element('sound');
+        var control = velmoraPage.element('sound');
         velmoraSound.watchVolume('effects');
         velmoraSound.watchVolume('music');
         control.addEventListener('change', function() {
