@@ -3,16 +3,22 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend_front.h"
 #include "platform/frame_hash.h"
+#include "platform/game_start.h"
 #include "platform/mixer.h"
 #include "platform/recorder.h"
 
 namespace {
 
 struct Recorder {
-    ReplayFile* file = nullptr;
+    ReplayFile* file = nullptr;  // none while no game is kept
+    bool session = false;        // the whole session goes into file
+    bool inStartUp = false;      // the records go to startUp, which each kept game begins with
+    std::vector<ReplayRecord> startUp;
+    uint32_t startUpFrames = 0;
     uint8_t keys[KEY_COUNT] = {};
     uint32_t lastTicks = 0;     // the machine's clock at its last answer
     uint32_t gameTicks = 0;     // the clock the game was last given
@@ -40,7 +46,10 @@ const MixerBackend& innerMixer() {
 }
 
 void write(const ReplayRecord& record) {
-    writeReplayRecord(rec.file, record);
+    if (rec.inStartUp)
+        rec.startUp.push_back(record);
+    else if (rec.file)
+        writeReplayRecord(rec.file, record);
 }
 
 void writeKind(ReplayKind kind, uint32_t value = 0) {
@@ -83,8 +92,9 @@ void recordPresent(const uint16_t* frame) {
 
 // A replay as large as the reader takes ends the session as closing the window would; the
 // request is written with the pump, so the replay ends the same way.
+// A kept game instead goes on, unkept (its replay's writing fails).
 uint32_t endWhenFull() {
-    if (!replayNearlyFull(*rec.file)) return 0;
+    if (!rec.session || !replayNearlyFull(*rec.file)) return 0;
     if (!rec.full)
         printf(
             "The recording in %s has reached the largest size of a replay (%zu bytes): the game "
@@ -109,7 +119,7 @@ uint32_t recordPump() {
     }
     write(record);
     deliverFinished();
-    flushReplayFile(rec.file);
+    if (rec.file) flushReplayFile(rec.file);
     return record.value;
 }
 
@@ -233,21 +243,71 @@ const MixerBackend G_recordMixer = {mixOpen,          mixIsOpen,      mixAllocat
                                     mixResume,        mixFadeOut,     mixHalt,        mixPlaying,
                                     mixChannelVolume, mixMusicVolume, mixError};
 
-void startRecording(BackendId inner, ReplayFile* file) {
+namespace {
+
+void startFront(BackendId inner) {
     rec = Recorder();
     G_behindFront = inner;
-    rec.file = file;
     channelsDone = 0;
     musicDone = false;
     selectBackend(BACKEND_RECORD);
 }
 
-bool finishRecording() {
+bool finishFile(const ReplaySummary& summary) {
     ReplayRecord footer;
     footer.kind = REPLAY_END;
+    footer.summary = summary;
     footer.value = rec.frames;
     footer.hash = frameHash(rec.lastFrame);
     write(footer);
+    const bool written = closeReplayFile(rec.file);
+    rec.file = nullptr;
+    return written;
+}
+
+}  // namespace
+
+void startRecording(BackendId inner, ReplayFile* file) {
+    startFront(inner);
+    rec.session = true;
+    rec.file = file;
+}
+
+bool finishRecording() {
+    const bool written = finishFile(ReplaySummary());
     selectBackend(G_behindFront);
-    return closeReplayFile(rec.file);
+    return written;
+}
+
+void startKeepingGames(BackendId inner) {
+    startFront(inner);
+    rec.inStartUp = true;
+}
+
+void startUpRecorded() {
+    rec.inStartUp = false;
+    rec.startUpFrames = rec.frames;
+}
+
+bool recordGame(ReplayFile* file, const ReplayHeader& header) {
+    if (!startReplayFile(file, header)) return false;
+    rec.file = file;
+    for (const ReplayRecord& record : rec.startUp) write(record);
+    rec.frames = rec.startUpFrames;
+    ReplayRecord start;
+    start.kind = REPLAY_GAME_START;
+    start.blobSize = GAME_START_BYTES;
+    encodeGameStart(currentGameStart(rec.gameTicks, rec.keys), start.blob);
+    write(start);
+    return true;
+}
+
+bool finishGame(const ReplaySummary& summary) {
+    return finishFile(summary);
+}
+
+void stopKeepingGames() {
+    if (rec.file) closeReplayFile(rec.file);
+    rec = Recorder();
+    selectBackend(G_behindFront);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/backend_front.h"
 #include "platform/frame_hash.h"
+#include "platform/game_start.h"
 #include "platform/mixer.h"
 #include "platform/playback.h"
 
@@ -297,4 +298,23 @@ PlaybackResult finishPlayback() {
 
 uint32_t playbackClock() {
     return pb.clock;
+}
+
+bool takeGameStart() {
+    if (!pb.playing || !pb.hasAhead || ahead().kind != REPLAY_GAME_START) return false;
+    GameStart start;
+    if (!decodeGameStart(ahead().blob, ahead().blobSize, &start)) return false;
+    consume();
+    restoreGameStart(start);
+    memcpy(pb.keys, start.keys, sizeof pb.keys);
+    pb.clock = start.clock;
+    // The time spent before the game is not in the replay: the pace starts again here.
+    pb.paceStarted = false;
+    deliverFinished();
+    return true;
+}
+
+void endReplayedGame() {
+    if (pb.playing && pb.hasAhead) goneAstray();
+    pb.playing = false;
 }

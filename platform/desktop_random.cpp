@@ -48,3 +48,18 @@ int desktopRand() {
     g.rear = (g.rear + 1) % LAG;
     return static_cast<int>(sum >> 1);
 }
+
+RandState desktopRandState() {
+    Generator& g = generator;
+    if (!g.seeded) desktopSrand(DEFAULT_SEED);
+    RandState state;
+    for (int k = 0; k < LAG; ++k) state.words[k] = g.words[(g.rear + k) % LAG];
+    return state;
+}
+
+void setDesktopRandState(const RandState& state) {
+    Generator& g = generator;
+    g = Generator();
+    g.seeded = true;
+    for (int k = 0; k < LAG; ++k) g.words[k] = state.words[k];
+}

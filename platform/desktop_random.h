@@ -8,3 +8,9 @@
 // draw is in 0 .. 2^31 - 1.
 void desktopSrand(uint32_t seed);
 int desktopRand();
+
+#include "platform/rand_state.h"
+
+// Where the draws stand, and the draws from there: the page's share of saveRandState().
+RandState desktopRandState();
+void setDesktopRandState(const RandState& state);

@@ -25,3 +25,11 @@ PlaybackResult finishPlayback();
 
 // The recorded clock's last answer: the moment of the frame being shown.
 uint32_t playbackClock();
+
+// A replay of one game goes on, after the start-up, with where the machine stood as the game
+// started: true once that is taken and the machine stands so again (rand(), the pacing, the
+// clock and the keys). False for a replay of a whole session.
+bool takeGameStart();
+// The game is over, and with it a replay of one game: what the program does after it (its
+// shutting down) is answered as after any replay's end.
+void endReplayedGame();

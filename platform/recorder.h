@@ -13,3 +13,18 @@
 void startRecording(BackendId inner, ReplayFile* file);
 // Writes the footer and closes the file; false when anything could not be written.
 bool finishRecording();
+
+// Keeping every game: the recorder stands in front from the start, as for a session, but keeps
+// the start-up's records in memory until startUpRecorded, and from then on writes only from a
+// game's start (recordGame) to its end (finishGame), into that game's own file: the start-up's
+// records, where the machine stood as the game started (REPLAY_GAME_START), then the game's.
+// Between games it writes nothing, and a file full or failing costs only its own game's replay.
+void startKeepingGames(BackendId inner);
+void startUpRecorded();
+// Starts the file (startReplayFile) and writes the start-up and the game's start into it; false
+// when it cannot start.
+bool recordGame(ReplayFile* file, const ReplayHeader& header);
+// Writes the footer and closes the file; false when anything could not be written.
+bool finishGame(const ReplaySummary& summary);
+// Back to the backend behind; a game's file still open is closed as it stands.
+void stopKeepingGames();

@@ -61,6 +61,15 @@ enum ReplayKind : uint8_t {
     REPLAY_CHANNEL_DONE,  // a mixing channel finished (its number, a byte)
     REPLAY_MUSIC_DONE,    // the music finished
     REPLAY_END,           // the footer
+    REPLAY_GAME_START,    // where a game started: its length, then that many bytes
+};
+constexpr size_t REPLAY_GAME_START_MAX = 1024;
+
+struct ReplaySummary {
+    int64_t date = 0;  // Unix seconds, when the game ended
+    uint8_t difficulty = 0;
+    uint32_t score = 0;
+    uint8_t chapter = 0;
 };
 
 enum MixerCall : uint8_t {
@@ -122,4 +131,7 @@ struct ReplayRecord {
     uint64_t hash = 0;   // checkpoint, footer
     int changeCount = 0;
     uint16_t changes[KEY_COUNT] = {};  // pump: scancode * 2 + down
+    uint8_t blob[REPLAY_GAME_START_MAX] = {};
+    size_t blobSize = 0;
+    ReplaySummary summary;
 };

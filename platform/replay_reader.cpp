@@ -1,5 +1,6 @@
 #include "platform/replay_reader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,8 +147,13 @@ bool decodeChannel(Decoder& d, ReplayRecord* record) {
 
 bool decodeFooter(Decoder& d, ReplayRecord* record) {
     uint64_t frames = 0;
-    if (!d.fixed(&frames, REPLAY_FRAMES_BYTES) || !d.fixed(&record->hash, REPLAY_HASH_BYTES))
+    uint64_t date = 0, score = 0;
+    if (!d.fixed(&frames, REPLAY_FRAMES_BYTES) || !d.fixed(&record->hash, REPLAY_HASH_BYTES) ||
+        !d.fixed(&date, 8) || !d.byte(&record->summary.difficulty) || !d.fixed(&score, 4) ||
+        !d.byte(&record->summary.chapter))
         return false;
+    record->summary.date = int64_t(date);
+    record->summary.score = uint32_t(score);
     record->value = uint32_t(frames);
     return true;
 }
@@ -173,6 +179,15 @@ bool decode(Decoder& d, ReplayRecord* record) {
             return decodeChannel(d, record);
         case REPLAY_END:
             return decodeFooter(d, record);
+        case REPLAY_GAME_START: {
+            uint32_t size = 0;
+            if (!d.varint(&size)) return false;
+            if (size > REPLAY_GAME_START_MAX) return d.fail("has a game start too long");
+            record->blobSize = size;
+            for (uint32_t i = 0; i < size; ++i)
+                if (!d.byte(&record->blob[i])) return false;
+            return true;
+        }
         default:
             return d.fail("has an unknown record (kind " + std::to_string(kind) + ")");
     }
@@ -322,4 +337,27 @@ bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record) {
                        !follow(&reading->course, *record, reading->at, &why);
     reading->at = d.at;
     return !reading->changed;
+}
+
+bool readReplaySummary(const char* path, ReplayHeader* header, uint32_t* frames,
+                       ReplaySummary* summary, std::string* why) {
+    ReplaySource* source = new ReplaySource;
+    bool ok = openReplaySource(path, source, why);
+    struct stat st;
+    if (ok) ok = fstat(source->fd, &st) == 0 && st.st_size >= 27 + 33;
+    if (ok) {
+        Decoder d{
+            source, size_t(st.st_size), size_t(st.st_size) - 27, size_t(st.st_size) - 27, DECODED,
+            {}};
+        ReplayRecord* r = new ReplayRecord;
+        ok = decode(d, r) && r->kind == REPLAY_END;
+        *frames = r->value;
+        *summary = r->summary;
+        delete r;
+    }
+    *header = ReplayHeader();
+    closeReplaySource(source);
+    delete source;
+    if (!ok) *why = "is no whole replay";
+    return ok;
 }

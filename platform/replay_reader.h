@@ -65,3 +65,6 @@ void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* r
 // Decodes and checks the next record of the body; false at its end, and from the first record
 // that the file, changed since it was checked, no longer holds as it did.
 bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record);
+
+bool readReplaySummary(const char* path, ReplayHeader* header, uint32_t* frames,
+                       ReplaySummary* summary, std::string* why);

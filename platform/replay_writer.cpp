@@ -133,6 +133,14 @@ void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
         case REPLAY_END:
             putFixed(out, record.value, REPLAY_FRAMES_BYTES);
             putFixed(out, record.hash, REPLAY_HASH_BYTES);
+            putFixed(out, uint64_t(record.summary.date), 8);
+            putByte(out, record.summary.difficulty);
+            putFixed(out, record.summary.score, 4);
+            putByte(out, record.summary.chapter);
+            break;
+        case REPLAY_GAME_START:
+            putVarint(out, uint32_t(record.blobSize));
+            for (size_t i = 0; i < record.blobSize; ++i) putByte(out, record.blob[i]);
             break;
         case REPLAY_PRESENT:
         case REPLAY_MUSIC_DONE:

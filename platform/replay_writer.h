@@ -5,7 +5,7 @@
 #include "platform/replay_format.h"
 
 // The encoded bytes of a header or a record, at most REPLAY_MAX_RECORD_BYTES.
-constexpr size_t REPLAY_MAX_RECORD_BYTES = 16 + 2 * 5 * KEY_COUNT;
+constexpr size_t REPLAY_MAX_RECORD_BYTES = 16 + 2 * 5 * KEY_COUNT + REPLAY_GAME_START_MAX;
 struct ReplayBytes {
     uint8_t data[REPLAY_MAX_RECORD_BYTES];
     size_t size = 0;
@@ -15,7 +15,7 @@ void encodeReplayHeader(const ReplayHeader& header, ReplayBytes* out);
 void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out);
 
 // The footer's bytes: its kind, the frames and the last frame's hash.
-constexpr size_t REPLAY_FOOTER_BYTES = 1 + REPLAY_FRAMES_BYTES + REPLAY_HASH_BYTES;
+constexpr size_t REPLAY_FOOTER_BYTES = 1 + REPLAY_FRAMES_BYTES + REPLAY_HASH_BYTES + 14;
 // What a session writes once it has been asked to end: a quit takes a frame or two, a few
 // hundred bytes; the rest is margin.
 constexpr size_t REPLAY_ENDING_BYTES = size_t(64) << 10;

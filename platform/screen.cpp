@@ -8,33 +8,20 @@
 #include "platform/backend.h"
 #include "platform/draw.h"
 
+ScreenPacing G_pacing;
 uint16_t* BUFF_BASE_ADDRESS = nullptr;
 const uint8_t* G_keys = nullptr;
 
 namespace {
 
-constexpr int TIMER_COUNT = 2;
 constexpr uint32_t RATE_WINDOW_MS = 1000;
 constexpr int RATE_X = 150;
 constexpr int RATE_Y = 230;
 
-uint32_t baseFPS = 0;
-// The idle passes keep a slot of their own, so the game's frames are paced as they always were.
-uint32_t passBase = 0;
 bool quitAsked = false;
 bool focusLost = false;
 uint16_t lastShown[SCREEN_PIXELS];
 bool lastShownValid = false;  // only while nothing else has been presented since
-uint32_t timerBase[TIMER_COUNT] = {};
-int32_t timerValue[TIMER_COUNT] = {};
-
-struct RateCounter {
-    uint32_t secondBase = 0;
-    int32_t FPScount = 0;
-    int32_t FPSdisp = 0;
-    uint32_t secondCount = 0;
-};
-RateCounter rate;
 
 constexpr size_t ERROR_TEXT_SIZE = 512;
 
@@ -76,9 +63,9 @@ void initBuffering() {
         printf("Couldn't allocate the frame buffer\n");
         failStartup();
     }
-    baseFPS = backend().ticks();
-    passBase = baseFPS;
-    rate = RateCounter();
+    G_pacing = ScreenPacing();
+    G_pacing.baseFPS = backend().ticks();
+    G_pacing.passBase = G_pacing.baseFPS;
     quitAsked = false;
     focusLost = false;
     lastShownValid = false;
@@ -118,7 +105,8 @@ void updateKeys() {
 }
 
 void constrainFrameRate(int fps) {
-    waitOutSlot(&baseFPS, 1000 / fps);
+    RateCounter& rate = G_pacing.rate;
+    waitOutSlot(&G_pacing.baseFPS, 1000 / fps);
     rate.FPScount += 1;
     rate.secondCount = backend().ticks();
     if (rate.secondCount - rate.secondBase > RATE_WINDOW_MS) {
@@ -133,13 +121,13 @@ void constrainFrameRate(int fps) {
 }
 
 void timer_load(unsigned timer, int ms) {
-    timerValue[timer] = ms;
-    timerBase[timer] = backend().ticks();
+    G_pacing.timerValue[timer] = ms;
+    G_pacing.timerBase[timer] = backend().ticks();
 }
 
 int timer_read(unsigned timer) {
-    int32_t value = timerValue[timer];
-    int32_t passed = static_cast<int32_t>(backend().ticks() - timerBase[timer]);
+    int32_t value = G_pacing.timerValue[timer];
+    int32_t passed = static_cast<int32_t>(backend().ticks() - G_pacing.timerBase[timer]);
     return value - (passed < value ? passed : value);
 }
 
@@ -175,7 +163,7 @@ bool takeFocusLoss() {
 }
 
 void idlePass() {
-    waitOutSlot(&passBase, IDLE_PASS_MS);
+    waitOutSlot(&G_pacing.passBase, IDLE_PASS_MS);
 }
 
 // No pump after the last wait: the frame stays exactly ms, on the virtual clock too.

@@ -13,6 +13,29 @@ constexpr uint8_t KEY_ESCAPE = 41;
 // shown for 512 passes and hidden for 512, blinks every 4.1 s on any machine.
 constexpr uint32_t IDLE_PASS_MS = 4;
 
+constexpr int SCREEN_TIMERS = 2;
+
+// The measured frame rate drawn at the bottom of every frame.
+struct RateCounter {
+    uint32_t secondBase = 0;
+    int32_t FPScount = 0;
+    int32_t FPSdisp = 0;
+    uint32_t secondCount = 0;
+};
+
+// What carries over from one screen to the next on the clock: the slots of the frames and of
+// the idle passes, the rate and the timers. A game kept as a replay starts from it as it stood.
+struct ScreenPacing {
+    uint32_t baseFPS = 0;
+    // The idle passes keep a slot of their own, so the game's frames are paced as they always
+    // were.
+    uint32_t passBase = 0;
+    RateCounter rate;
+    uint32_t timerBase[SCREEN_TIMERS] = {};
+    int32_t timerValue[SCREEN_TIMERS] = {};
+};
+extern ScreenPacing G_pacing;
+
 extern uint16_t* BUFF_BASE_ADDRESS;
 extern const uint8_t* G_keys;
 

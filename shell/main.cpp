@@ -4,6 +4,7 @@
 #include "assets/images.h"
 #include "platform/backend.h"
 #include "platform/mixer_volumes.h"
+#include "shell/kept_replays.h"
 #include "shell/options.h"
 #include "shell/replay_session.h"
 #include "shell/scores.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
             return 0;
         case OPTIONS_SCORES:
             return showScores();
+        case OPTIONS_REPLAYS:
+            return listKeptReplays();
         case OPTIONS_USAGE_ERROR:
             return refuse(options);
         case OPTIONS_PLAY:
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     G_window.icon = image_player_ship_light;
     // A replay shows a game played before: its score was kept then, if at all.
     G_keepScores = !options.replay;
+    // A recording keeps the whole session in its own file instead.
+    G_keepReplays = !options.replay && !options.record;
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
     if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
     selectBackend(WINDOW_BACKEND);

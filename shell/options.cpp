@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 
 const char* const string_usage =
-    "usage: velmora [--fullscreen | --scale N] [--help] [--version] [--scores]\n"
+    "usage: velmora [--fullscreen | --scale N] [--help] [--version] [--scores] [--replays]\n"
     "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE\n"
     "       and in either form [--volume N] [--music-volume N]\n"
     "\n"
@@ -17,6 +17,7 @@ const char* const string_usage =
     "  --volume N       the sound effects' volume, N from 0 to 100 (0, silent, by default)\n"
     "  --music-volume N the music's volume, N from 0 to 100 (0, silent, by default)\n"
     "  --scores         print the best scores kept in Velmora.scores and exit\n"
+    "  --replays        list the games kept as replays in replays/ and exit\n"
     "  --help           print this text and exit\n"
     "  --version        print the version and exit\n";
 const char* const string_version = "velmora " VELMORA_VERSION "\n";
@@ -47,8 +48,10 @@ struct Answer {
     const char* option;
     OptionsAction action;
 };
-const Answer ANSWERS[] = {
-    {"--help", OPTIONS_HELP}, {"--version", OPTIONS_VERSION}, {"--scores", OPTIONS_SCORES}};
+const Answer ANSWERS[] = {{"--help", OPTIONS_HELP},
+                          {"--version", OPTIONS_VERSION},
+                          {"--scores", OPTIONS_SCORES},
+                          {"--replays", OPTIONS_REPLAYS}};
 
 bool answers(const char* arg, Options* options) {
     for (const Answer& answer : ANSWERS) {

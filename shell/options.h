@@ -7,6 +7,7 @@ enum OptionsAction {
     OPTIONS_HELP,
     OPTIONS_VERSION,
     OPTIONS_SCORES,
+    OPTIONS_REPLAYS,
     OPTIONS_USAGE_ERROR
 };
 
@@ -28,6 +29,6 @@ struct Options {
 extern const char* const string_usage;
 extern const char* const string_version;
 
-// Reads argv[1] to argv[argc - 1]; the first --help, --version or --scores wins over what
-// follows.
+// Reads argv[1] to argv[argc - 1]; the first --help, --version, --scores or --replays wins over
+// what follows.
 Options parseOptions(int argc, const char* const* argv);

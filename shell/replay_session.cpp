@@ -3,15 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "assets/images.h"
+#include "level/level.h"
 #include "level/level_stream.h"
 #include "platform/frame_hash.h"
 #include "platform/playback.h"
 #include "platform/recorder.h"
 #include "shell/config.h"
+#include "shell/kept_replays.h"
 #include "shell/options.h"
+#include "shell/services/game_state.h"
 #include "shell/services/settings.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
@@ -23,13 +27,15 @@ static_assert(CONFIG_SIZE == REPLAY_SETTINGS_SIZE, "a replay carries the whole s
 constexpr int EXIT_DIFFERS = 1;
 constexpr int EXIT_BAD_FILE = 2;
 
-enum SessionMode { SESSION_LIVE, SESSION_RECORD, SESSION_REPLAY };
+// Kept: every game is recorded into a replay of its own (shell/kept_replays.h).
+enum SessionMode { SESSION_LIVE, SESSION_RECORD, SESSION_REPLAY, SESSION_KEPT };
 
 struct Session {
     SessionMode mode = SESSION_LIVE;
     const char* program = "";
     BackendId display = WINDOW_BACKEND;
     bool paced = false;
+    bool oneGame = false;  // the replay playing holds a single game
     ReplayFile file;
     ReplaySource source;
     ReplayInfo info;
@@ -81,11 +87,16 @@ void applySettings(const uint8_t* settings) {
     fclose(file);
 }
 
-void beginRecording() {
+// A replay starts from the settings as they are now.
+ReplayHeader currentHeader() {
     ReplayHeader header;
     currentSettings(header.settings);
     header.contentId = replayContentId(header.settings);
-    if (!startReplayFile(&G_session.file, header)) {
+    return header;
+}
+
+void beginRecording() {
+    if (!startReplayFile(&G_session.file, currentHeader())) {
         fprintf(stderr, "%s: %s cannot be written: %s\n", G_session.program,
                 G_session.file.path.c_str(), strerror(G_session.file.error));
         exit(EXIT_BAD_FILE);
@@ -143,6 +154,39 @@ void loadSessionSettings() {
     }
     if (!readSettingsFile()) setDefaultBindings();
     if (G_session.mode == SESSION_RECORD) beginRecording();
+    if (G_session.mode == SESSION_LIVE && G_keepReplays) {
+        G_session.mode = SESSION_KEPT;
+        startKeepingGames(BackendId(G_backendId));
+    }
+}
+
+void startUpEnded() {
+    if (G_session.mode == SESSION_KEPT) startUpRecorded();
+}
+
+bool replayStartsAGame() {
+    G_session.oneGame = G_session.mode == SESSION_REPLAY && takeGameStart();
+    return G_session.oneGame;
+}
+
+void gameBegins() {
+    if (G_session.mode == SESSION_KEPT) beginKeptGame(currentHeader());
+}
+
+void gameEnds() {
+    ReplaySummary summary;
+    summary.date = time(nullptr);
+    summary.difficulty = uint8_t(G_difficulty);
+    summary.score = uint32_t(G_score);
+    summary.chapter = uint8_t(Level::chapterNum);
+    if (G_session.mode == SESSION_KEPT) endKeptGame(summary);
+    if (G_session.oneGame) endReplayedGame();
+}
+
+void sessionEnds() {
+    if (G_session.mode != SESSION_KEPT) return;
+    stopKeepingGames();
+    G_session.mode = SESSION_LIVE;
 }
 
 void saveSessionSettings() {

@@ -15,6 +15,17 @@ int replaySession(const char* program, const char* path, BackendId display, bool
 // Start-up's settings: those the replay carries when one plays, else Velmora.cfg's (or the
 // defaults). A recording begins here, its header holding them.
 void loadSessionSettings();
+// The start-up is over: what follows belongs to the title, the menus and the games.
+void startUpEnded();
+// Whether the replay playing is one of a single game, which follows the start-up at once; it
+// then stands where that game started.
+bool replayStartsAGame();
+// A game starts from the menu's "Play", or ends: a kept game's replay begins and ends with it,
+// and a replay of one game is over with it.
+void gameBegins();
+void gameEnds();
+// The program's run is over (the page may run it again).
+void sessionEnds();
 // Writes Velmora.cfg, except while a replay plays.
 void saveSessionSettings();
 

@@ -142,12 +142,6 @@ void writeTable(FILE* file, const void* table) {
 }
 
 // 1472680 as "1,472,680".
-std::string withCommas(int n) {
-    if (n < GROUP) return std::to_string(n);
-    char group[16];
-    snprintf(group, sizeof group, ",%03d", n % GROUP);
-    return withCommas(n / GROUP) + group;
-}
 
 // 1st, 2nd, 3rd, 4th, ... 10th.
 std::string ordinal(int n) {
@@ -170,6 +164,17 @@ void printTable(FILE* out, const ScoreTable& table, int difficulty) {
 }
 
 }  // namespace
+
+std::string withCommas(int n) {
+    if (n < GROUP) return std::to_string(n);
+    char group[16];
+    snprintf(group, sizeof group, ",%03d", n % GROUP);
+    return withCommas(n / GROUP) + group;
+}
+
+const char* difficultyName(int difficulty) {
+    return DIFFICULTY_NAMES[difficulty];
+}
 
 bool loadScores(ScoreTable* table) {
     *table = ScoreTable();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <string>
 
 // The best scores, ten per difficulty, kept in Velmora.scores in the working directory. Only
 // the game itself keeps them: developer runs and the tests play games that are no player's.
@@ -53,6 +54,11 @@ void keepGameScore(int difficulty, int score, const GameTally& tally);
 
 // The three tables, for velmora --scores.
 void printScores(FILE* out, const ScoreTable& table);
+
+// "Easy", "Normal" or "Hard".
+const char* difficultyName(int difficulty);
+// A score as the tables print it: 1472680 as "1,472,680".
+std::string withCommas(int n);
 
 // The tally's share of each frame, after the chain rule.
 void tallyFrame(GameTally* tally, int maxChain);

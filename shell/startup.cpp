@@ -100,6 +100,7 @@ void bindKeys() {
 // keys) follows them here, whether or not the file was saved; what only a game goes by, after the
 // black second.
 void startGame() {
+    gameBegins();
     saveSessionSettings();
     deriveConfigSettings(DERIVE_ON_READ);
     playSound(SOUND_MENU_START);
@@ -108,6 +109,7 @@ void startGame() {
     presentFor(GAME_START_PAUSE_MS);
     deriveConfigSettings(DERIVE_AT_PLAY);
     playGame();
+    gameEnds();
 }
 
 void drawPrompt(int blinkCounter) {
@@ -156,9 +158,15 @@ void shutDown() {
 
 }  // namespace
 
+// A replay of one game plays that game alone, as it was played after the menus.
 int SDL_main(int, char**) {
     startUp();
-    runTitleLoop();
+    startUpEnded();
+    if (replayStartsAGame())
+        startGame();
+    else
+        runTitleLoop();
     shutDown();
+    sessionEnds();
     return 0;
 }

@@ -21,7 +21,7 @@ bool startRun(int argc, char** argv) {
     return startHeadlessRun(argc, argv,
                             "usage: velmora-dev run SCRIPT [--shot FRAME=FILE.png]... "
                             "[--hash-every N] [--hash-at FRAME]... [--max-ms MS] [--trace] "
-                            "[--exit-after-game] [--pool-report]",
+                            "[--exit-after-game] [--pool-report] [--keep-replays]",
                             onDeadline);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame_hash.h"
+#include "shell/kept_replays.h"
 #include "tools/dev/frame_png.h"
 #include "tools/dev/game_trace.h"
 #include "tools/dev/key_script.h"
@@ -29,6 +30,7 @@ struct RunOptions {
     bool trace = false;
     bool exitAfterGame = false;
     bool poolReport = false;
+    bool keepReplays = false;  // as the game keeps its player's games
 };
 
 // The backend reads both while the run lasts.
@@ -88,6 +90,8 @@ bool parseOptions(int argc, char** argv, RunOptions* options) {
             options->exitAfterGame = true;
         } else if (!strcmp(arg, "--pool-report")) {
             options->poolReport = true;
+        } else if (!strcmp(arg, "--keep-replays")) {
+            options->keepReplays = true;
         } else if (arg[0] != '-' && !options->script) {
             options->script = arg;
         } else {
@@ -183,6 +187,7 @@ void installHeadlessOutputs(FrameSink sink) {
     headlessSetFrameSink(sink, nullptr);
     installGameTrace(G_options.trace, G_options.exitAfterGame);
     if (G_options.poolReport) installPoolReport();
+    G_keepReplays = G_options.keepReplays;
 }
 
 bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline) {

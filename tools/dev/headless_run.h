@@ -2,10 +2,11 @@
 #include "platform/headless.h"
 
 // What velmora-dev's headless commands share: SCRIPT [--shot FRAME=FILE.png]... [--hash-every N]
-// [--hash-at FRAME]... [--max-ms MS] [--trace] [--exit-after-game] [--pool-report]. Parses the
-// arguments, loads the key script and sets the headless backend up to play it, saving and hashing
-// the presented frames as asked and calling onDeadline once the virtual clock passes the limit.
-// Prints usage or the script's error and returns false when the run cannot start.
+// [--hash-at FRAME]... [--max-ms MS] [--trace] [--exit-after-game] [--pool-report]
+// [--keep-replays]. Parses the arguments, loads the key script and sets the headless backend up to
+// play it, saving and hashing the presented frames as asked and calling onDeadline once the virtual
+// clock passes the limit. Prints usage or the script's error and returns false when the run cannot
+// start.
 bool startHeadlessRun(int argc, char** argv, const char* usage, DeadlineHandler onDeadline);
 
 // The same options without SCRIPT (and without --exit-after-game), for a command that feeds the
