@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -102,6 +103,12 @@ bool isBest(const std::vector<Kept>& kept, size_t at) {
     return true;
 }
 
+// Named whole, so that the player can hand it to --replay from anywhere.
+std::string wholePath(const std::string& path) {
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+}
+
 }  // namespace
 
 void beginKeptGame(const ReplayHeader& header) {
@@ -156,6 +163,6 @@ int listKeptReplays() {
         printf("%-19s  %-10s  %13s  %7u  %s\n",
                timeText(time_t(one.summary.date), "%Y-%m-%d %H:%M:%S").c_str(),
                difficultyName(one.summary.difficulty), withCommas(int(one.summary.score)).c_str(),
-               one.frames, one.path.c_str());
+               one.frames, wholePath(one.path).c_str());
     return 0;
 }
