@@ -55,8 +55,10 @@ std::string freeName(const std::string& base) {
     return name;
 }
 
+// Nothing is left behind: a directory this made stays only once it holds a replay.
 void cannotKeep(const std::string& path, const std::string& why) {
     printf("This game's replay cannot be kept: %s %s\n", path.c_str(), why.c_str());
+    rmdir(string_replays);
 }
 
 struct Kept {

@@ -111,7 +111,7 @@ TEST_P(KeptGameEnd, LeavesItsReplayInTheDirectory) {
     }
     const std::vector<std::string> names = replayNames(program);
     if (!c.kept) {
-        EXPECT_TRUE(names.empty()) << names.front();
+        EXPECT_FALSE(fs::exists(directory)) << "nothing is left behind";
         return;
     }
     ASSERT_EQ(names.size(), 1u);
