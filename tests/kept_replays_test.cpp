@@ -196,9 +196,7 @@ constexpr int64_t DAY = 86400;
 constexpr int64_t FIRST_DAY = 1767225600;  // 2026-01-01
 
 std::string dayName(int day) {
-    char name[16];
-    snprintf(name, sizeof name, "day%02d.vrp", day);
-    return name;
+    return std::string("day") + (day < 10 ? "0" : "") + std::to_string(day) + ".vrp";
 }
 
 // The newest twenty stay, and of each difficulty the best, the oldest of equal bests, until one
