@@ -242,9 +242,10 @@ void startRecording(BackendId inner, ReplayFile* file) {
     selectBackend(BACKEND_RECORD);
 }
 
-bool finishRecording() {
+bool finishRecording(const ReplaySummary& summary) {
     ReplayRecord footer;
     footer.kind = REPLAY_END;
+    footer.summary = summary;
     footer.value = rec.frames;
     footer.hash = frameHash(rec.lastFrame);
     write(footer);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/regular_file.h"
 
@@ -22,6 +23,8 @@ constexpr AnswerRange ANSWERS[MIX_CALL_COUNT] = {
     NONE, NONE, ANY, ANY,  FLAG, ANY,  ANY};
 
 const char* const NOT_REGULAR = "is not a regular file";
+const char* const NEVER_WRITTEN = "names a pass never written";
+const char* const NOT_AS_WRITTEN = "has a pass not written as the game writes it";
 const char* const TOO_LARGE = "is larger than any replay (256 MiB)";
 
 bool fill(ReplaySource* source, size_t at) {
@@ -59,17 +62,23 @@ uint64_t littleEndian(const uint8_t* bytes, int count) {
 
 enum Outcome { DECODED, CUT, BAD };
 
-// Reads one record from start, up to end; running out of bytes is CUT, a field out of range BAD.
+// Reads one record from start, up to end, of the source or of a pass kept in memory; running
+// out of bytes is CUT, a field out of range BAD. A record of a pass kept is damaged where the
+// pass is named.
 struct Decoder {
     ReplaySource* source;
+    uint32_t version;
     size_t end;
     size_t at;
     size_t start;
+    const uint8_t* memory = nullptr;
     Outcome outcome = DECODED;
     std::string why;
 
     bool byte(uint8_t* out) {
-        if (at >= end || !sourceByte(source, at, out)) {
+        const bool got =
+            at < end && (memory ? (*out = memory[at], true) : sourceByte(source, at, out));
+        if (!got) {
             outcome = CUT;
             return false;
         }
@@ -144,11 +153,41 @@ bool decodeChannel(Decoder& d, ReplayRecord* record) {
     return true;
 }
 
+bool decodeSummary(Decoder& d, ReplaySummary* summary) {
+    uint64_t date = 0;
+    uint64_t score = 0;
+    if (!d.fixed(&date, REPLAY_DATE_BYTES) || !d.byte(&summary->difficulty) ||
+        !d.fixed(&score, REPLAY_SCORE_BYTES) || !d.byte(&summary->chapter))
+        return false;
+    summary->date = int64_t(date);
+    summary->score = uint32_t(score);
+    return true;
+}
+
 bool decodeFooter(Decoder& d, ReplayRecord* record) {
     uint64_t frames = 0;
     if (!d.fixed(&frames, REPLAY_FRAMES_BYTES) || !d.fixed(&record->hash, REPLAY_HASH_BYTES))
         return false;
     record->value = uint32_t(frames);
+    return d.version == REPLAY_FIRST_VERSION || decodeSummary(d, &record->summary);
+}
+
+bool decodeGameStart(Decoder& d, ReplayRecord* record) {
+    uint32_t size = 0;
+    if (!d.varint(&size)) return false;
+    if (size > REPLAY_GAME_START_MAX) return d.fail("has a game start too long");
+    record->blobSize = size;
+    for (uint32_t i = 0; i < size; ++i)
+        if (!d.byte(&record->blob[i])) return false;
+    return true;
+}
+
+// The kinds of a compact body; the value is the slot named, or the count.
+bool decodeCompact(Decoder& d, uint8_t kind, ReplayRecord* record) {
+    if (kind == REPLAY_GAME_START) return decodeGameStart(d, record);
+    if (kind == REPLAY_AGAIN) return d.varint(&record->value);
+    record->kind = REPLAY_PASS;
+    record->value = kind - REPLAY_PASS;
     return true;
 }
 
@@ -156,6 +195,9 @@ bool decode(Decoder& d, ReplayRecord* record) {
     uint8_t kind = 0;
     if (!d.byte(&kind)) return false;
     record->kind = ReplayKind(kind);
+    if (d.version > REPLAY_FIRST_VERSION &&
+        (kind == REPLAY_GAME_START || kind == REPLAY_AGAIN || isPassKind(kind)))
+        return decodeCompact(d, kind, record);
     switch (kind) {
         case REPLAY_PUMP:
             return decodePump(d, record);
@@ -198,9 +240,12 @@ bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentI
     header->version = uint32_t(littleEndian(bytes + REPLAY_VERSION_AT, REPLAY_VERSION_BYTES));
     header->contentId = littleEndian(bytes + REPLAY_CONTENT_ID_AT, REPLAY_HASH_BYTES);
     memcpy(header->settings, bytes + REPLAY_SETTINGS_AT, REPLAY_SETTINGS_SIZE);
-    if (header->version != REPLAY_VERSION)
+    static_assert(REPLAY_VERSION == REPLAY_FIRST_VERSION + 1, "the versions played, in words");
+    if (header->version < REPLAY_FIRST_VERSION || header->version > REPLAY_VERSION)
         return refuse(why, "is a replay of format version " + std::to_string(header->version) +
-                               "; this game plays version " + std::to_string(REPLAY_VERSION));
+                               "; this game plays versions " +
+                               std::to_string(REPLAY_FIRST_VERSION) + " and " +
+                               std::to_string(REPLAY_VERSION));
     if (!settingsInRange(header->settings)) return refuse(why, "has settings out of range");
     if (header->contentId != contentIdOf(header->settings))
         return refuse(why, "was recorded with another game (its content differs)");
@@ -216,6 +261,8 @@ bool follow(ReplayCourse* course, const ReplayRecord& record, size_t at, std::st
     if (showsFrame(record.kind) &&
         isCheckpointFrame(++course->presented) != (record.kind == REPLAY_CHECKPOINT))
         return refuseAt(why, "has a checkpoint out of place", at);
+    if (record.kind == REPLAY_GAME_START && std::exchange(course->gameStarted, true))
+        return refuseAt(why, "has a second game start", at);
     if (record.kind == REPLAY_PUMP) course->clockSincePump = 0;
     if (record.kind != REPLAY_TICKS) return true;
     if (course->clockStarted) course->clockSincePump += record.value;
@@ -225,42 +272,146 @@ bool follow(ReplayCourse* course, const ReplayRecord& record, size_t at, std::st
     return true;
 }
 
-bool checkFooter(ReplaySource* source, const Decoder& d, uint32_t presented,
-                 const ReplayRecord& footer, std::string* why) {
-    if (bytesAt(source, d.at)) return refuse(why, "has bytes after its footer");
+bool checkFooter(ReplaySource* source, size_t end, uint32_t presented, const ReplayRecord& footer,
+                 std::string* why) {
+    if (bytesAt(source, end)) return refuse(why, "has bytes after its footer");
     if (presented == footer.value) return true;
     return refuse(why, std::string("has ") + (presented > footer.value ? "more" : "fewer") +
                            " frames (" + std::to_string(presented) + ") than its footer says (" +
                            std::to_string(footer.value) + ")");
 }
 
+Decoder decoderAt(ReplaySource* source, const ReplayCursor& cursor, size_t end) {
+    return Decoder{source, cursor.version, end, cursor.at, cursor.at, nullptr, DECODED, {}};
+}
+
+// A pass written out ends where a pump, a name, a count or the footer starts: one the game
+// would have named is damaged, and one short enough is kept.
+bool endPassWritten(ReplaySource* source, ReplayCursor* c, size_t end, std::string* why) {
+    const size_t size = end - c->passStart;
+    if (!std::exchange(c->inPass, false) || !size) return true;
+    c->again = 0;
+    if (size > REPLAY_KEPT_PASS_BYTES) {
+        c->passes.last = -1;
+        return true;
+    }
+    uint8_t pass[REPLAY_KEPT_PASS_BYTES];
+    for (size_t i = 0; i < size; ++i) sourceByte(source, c->passStart + i, &pass[i]);
+    if (c->passes.find(pass, size) >= 0) return refuseAt(why, NOT_AS_WRITTEN, c->passStart);
+    c->passes.keep(pass, size);
+    return true;
+}
+
+// A pass named, or the last one counted again, as the writer would name or count it.
+bool startRepeat(ReplayCursor* c, const ReplayRecord& record, size_t at, std::string* why) {
+    ReplayPassTable& passes = c->passes;
+    const bool counted = record.kind == REPLAY_AGAIN;
+    const int slot = counted ? passes.last : int(record.value);
+    if (slot < 0 || !passes.sizes[slot]) return refuseAt(why, NEVER_WRITTEN, at);
+    const bool afterCount = c->again != 0 && c->again != REPLAY_AGAIN_MAX;
+    if (counted ? !record.value || record.value > REPLAY_AGAIN_MAX || afterCount
+                : slot == passes.last)
+        return refuseAt(why, NOT_AS_WRITTEN, at);
+    passes.last = slot;
+    c->again = counted ? record.value : 0;
+    c->repeats = counted ? record.value : 1;
+    c->repeatAt = 0;
+    c->referenceAt = at;
+    return true;
+}
+
+// Where the passes of a compact body start and end.
+bool followPasses(ReplaySource* source, ReplayCursor* c, const ReplayRecord& record, size_t at,
+                  std::string* why) {
+    if (c->version == REPLAY_FIRST_VERSION) return true;
+    const ReplayKind kind = record.kind;
+    const bool named = kind == REPLAY_PASS || kind == REPLAY_AGAIN;
+    if (kind != REPLAY_PUMP && kind != REPLAY_END && !named)
+        return c->inPass || refuseAt(why, NOT_AS_WRITTEN, at);
+    if (!endPassWritten(source, c, at, why)) return false;
+    c->inPass = kind == REPLAY_PUMP;
+    c->passStart = at;
+    return !named || startRepeat(c, record, at, why);
+}
+
+// The next record of the pass being repeated, checked when it was kept.
+void repeatNext(ReplayCursor* c, ReplayRecord* record) {
+    const int slot = c->passes.last;
+    Decoder d{nullptr,
+              c->version,
+              c->passes.sizes[slot],
+              c->repeatAt,
+              c->referenceAt,
+              c->passes.bytes[slot],
+              DECODED,
+              {}};
+    decode(d, record);
+    c->repeatAt = d.at;
+    if (c->repeatAt < c->passes.sizes[slot]) return;
+    c->repeatAt = 0;
+    --c->repeats;
+}
+
+// The next record of the body up to end, a pass named given record by record, each checked
+// against those before it; the cursor stays before a record cut short.
+Outcome readNext(ReplaySource* source, size_t end, ReplayCursor* c, ReplayRecord* record,
+                 std::string* why) {
+    for (;;) {
+        size_t at = c->referenceAt;
+        if (c->repeats) {
+            repeatNext(c, record);
+        } else {
+            at = c->at;
+            Decoder d = decoderAt(source, *c, end);
+            if (!decode(d, record)) {
+                *why = d.why;
+                return d.outcome;
+            }
+            c->at = d.at;
+            if (!followPasses(source, c, *record, at, why)) return BAD;
+            if (c->repeats) continue;
+        }
+        if (record->kind == REPLAY_END) return DECODED;
+        return follow(&c->course, *record, at, why) ? DECODED : BAD;
+    }
+}
+
+void startCursor(ReplayCursor* cursor, uint32_t version, size_t bodyStart) {
+    *cursor = ReplayCursor();
+    cursor->version = version;
+    cursor->at = bodyStart;
+    cursor->passStart = bodyStart;
+}
+
 // The records from the body's start to the footer, or to where the bytes stop.
 bool checkBody(ReplaySource* source, ReplayInfo* info, std::string* why) {
-    ReplayCourse course;
+    ReplayCursor cursor;
+    startCursor(&cursor, info->header.version, info->bodyStart);
     ReplayRecord record;
-    for (size_t at = info->bodyStart;;) {
-        Decoder d{source, REPLAY_MAX_BYTES, at, at, DECODED, {}};
-        if (!decode(d, &record)) {
-            if (d.outcome == BAD) return refuse(why, d.why);
+    for (;;) {
+        // A footer is read first in a call: a name or a count gives a record of its pass.
+        const size_t at = cursor.at;
+        const Outcome outcome = readNext(source, REPLAY_MAX_BYTES, &cursor, &record, why);
+        if (outcome == BAD) return false;
+        if (outcome == CUT) {
             // A file that grew past the limit since it was opened.
-            if (d.at == REPLAY_MAX_BYTES && bytesAt(source, d.at)) return refuse(why, TOO_LARGE);
+            if (bytesAt(source, REPLAY_MAX_BYTES)) return refuse(why, TOO_LARGE);
             uint8_t kind = 0;
-            info->bodyEnd = at;
-            info->frames = course.presented;
-            info->cut =
-                sourceByte(source, at, &kind) && kind == REPLAY_END ? "the footer" : "the body";
+            info->bodyEnd = cursor.at;
+            info->frames = cursor.course.presented;
+            info->cut = sourceByte(source, cursor.at, &kind) && kind == REPLAY_END ? "the footer"
+                                                                                   : "the body";
             return true;
         }
         if (record.kind == REPLAY_END) {
-            if (!checkFooter(source, d, course.presented, record, why)) return false;
-            info->bodyEnd = at;
+            if (!checkFooter(source, cursor.at, cursor.course.presented, record, why)) return false;
             info->complete = true;
             info->frames = record.value;
             info->lastHash = record.hash;
+            info->summary = record.summary;
+            info->bodyEnd = at;
             return true;
         }
-        if (!follow(&course, record, at, why)) return false;
-        at = d.at;
     }
 }
 
@@ -311,15 +462,15 @@ void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* r
     *reading = ReplayReading();
     reading->source = source;
     reading->info = info;
-    reading->at = info.bodyStart;
+    startCursor(&reading->cursor, info.header.version, info.bodyStart);
 }
 
 bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record) {
-    if (reading->changed || reading->at >= reading->info.bodyEnd) return false;
-    Decoder d{reading->source, reading->info.bodyEnd, reading->at, reading->at, DECODED, {}};
+    const ReplayCursor& cursor = reading->cursor;
+    if (reading->changed || (!cursor.repeats && cursor.at >= reading->info.bodyEnd)) return false;
     std::string why;
-    reading->changed = !decode(d, record) || record->kind == REPLAY_END ||
-                       !follow(&reading->course, *record, reading->at, &why);
-    reading->at = d.at;
+    reading->changed = readNext(reading->source, reading->info.bodyEnd, &reading->cursor, record,
+                                &why) != DECODED ||
+                       record->kind == REPLAY_END;
     return !reading->changed;
 }

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "assets/images.h"
+#include "level/level.h"
 #include "level/level_stream.h"
 #include "platform/frame_hash.h"
 #include "platform/playback.h"
 #include "platform/recorder.h"
 #include "shell/config.h"
 #include "shell/options.h"
+#include "shell/services/game_state.h"
 #include "shell/services/settings.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
@@ -93,6 +96,16 @@ void beginRecording() {
     startRecording(G_session.display, &G_session.file);
 }
 
+// What the footer says of the last game of the session, as it ended.
+ReplaySummary summaryNow() {
+    ReplaySummary summary;
+    summary.date = int64_t(time(nullptr));
+    summary.difficulty = uint8_t(G_difficulty);
+    summary.score = uint32_t(G_score);
+    summary.chapter = uint8_t(Level::chapterNum);
+    return summary;
+}
+
 int runProgram() {
     selectBackend(G_session.display);
     char name[] = "velmora";
@@ -157,7 +170,7 @@ int recordSession(const char* program, const char* path, BackendId display) {
     if (!openReplayFile(&G_session.file, path, &why)) return refuse(path, why);
     G_session.mode = SESSION_RECORD;
     int status = runProgram();
-    if (!finishRecording()) {
+    if (!finishRecording(summaryNow())) {
         printf("The recording in %s stopped early: %s\n", path, strerror(G_session.file.error));
         status = EXIT_BAD_FILE;
     }

@@ -89,9 +89,12 @@ Recording takeApart(const std::string& path) {
     }
     r.footer.value = r.info.frames;
     r.footer.hash = r.info.lastHash;
+    r.footer.summary = r.info.summary;
     return r;
 }
 
+// Written as the recorder writes them, in the header's version: without a footer, what a
+// recording cut off leaves, the pass it was writing not yet in the file.
 std::vector<uint8_t> putTogether(const ReplayHeader& header,
                                  const std::vector<ReplayRecord>& records,
                                  const ReplayRecord* footer) {
@@ -99,12 +102,14 @@ std::vector<uint8_t> putTogether(const ReplayHeader& header,
     ReplayBytes bytes;
     encodeReplayHeader(header, &bytes);
     out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+    ReplayPacker packer;
+    packer.version = header.version;
     for (const ReplayRecord& record : records) {
-        encodeReplayRecord(record, &bytes);
+        packReplayRecord(&packer, record, &bytes);
         out.insert(out.end(), bytes.data, bytes.data + bytes.size);
     }
     if (footer) {
-        encodeReplayRecord(*footer, &bytes);
+        packReplayRecord(&packer, *footer, &bytes);
         out.insert(out.end(), bytes.data, bytes.data + bytes.size);
     }
     return out;
@@ -451,10 +456,10 @@ std::vector<Damage> damages() {
          "is cut short in the header"},
         {"other_version",
          [](Recording r) {
-             r.bytes[REPLAY_VERSION_AT] = 2;
+             r.bytes[REPLAY_VERSION_AT] = 3;
              return r.bytes;
          },
-         "is a replay of format version 2; this game plays version 1"},
+         "is a replay of format version 3; this game plays versions 1 and 2"},
         {"other_game",
          [](Recording r) {
              r.bytes[REPLAY_CONTENT_ID_AT] ^= 1;
@@ -635,7 +640,7 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     const std::string script = gameScript();
     ASSERT_EQ(program.run(script, "--hash-every 1"), 0) << program.output;
     const std::vector<std::string> ran = hashLines(program);
-    constexpr long FULL_AT = 6000;
+    constexpr long FULL_AT = 2000;
     program.fileSizeLimit = FULL_AT;
     const std::string path = record(program, script, "full", "", 2);
     program.fileSizeLimit = -1;
@@ -680,12 +685,18 @@ protected:
         if (capturing) said();
         headlessReset();
     }
+    // A pass of a game that reads the clock, waits and pumps; it waits otherwise than the last
+    // few passes did, so that each is written out and takes its bytes.
+    uint32_t playPass(size_t pass) {
+        constexpr size_t WAITS = REPLAY_KEPT_PASSES + 1;
+        backend().ticks();
+        backend().delay(uint32_t(pass % WAITS + 1));
+        return backend().pump();
+    }
     // Pumps until the game is asked to quit; false if it never is.
     bool playUntilQuit() {
-        for (size_t pass = 0; pass < file.maxBytes; ++pass) {
-            backend().ticks();
-            if (backend().pump() & REQUEST_QUIT) return true;
-        }
+        for (size_t pass = 0; pass < file.maxBytes; ++pass)
+            if (playPass(pass) & REQUEST_QUIT) return true;
         return false;
     }
     std::string said() {
@@ -702,7 +713,7 @@ private:
 TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
     ASSERT_TRUE(playUntilQuit());
     EXPECT_TRUE(backend().pump() & REQUEST_QUIT);
-    EXPECT_TRUE(finishRecording());
+    EXPECT_TRUE(finishRecording(ReplaySummary()));
     EXPECT_EQ(said(), "The recording in " + path + " has reached the largest size of a replay (" +
                           std::to_string(file.maxBytes) + " bytes): the game ends here\n");
     EXPECT_LE(fs::file_size(path), file.maxBytes);
@@ -716,8 +727,8 @@ TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
 // replay cut short, which the reader takes as such.
 TEST_F(LargestRecording, AGameThatPlaysOnIsCutOffWithinTheLimit) {
     ASSERT_TRUE(playUntilQuit());
-    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) backend().pump();
-    EXPECT_FALSE(finishRecording());
+    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) playPass(pass);
+    EXPECT_FALSE(finishRecording(ReplaySummary()));
     EXPECT_EQ(file.error, EFBIG);
     EXPECT_LE(fs::file_size(path), file.maxBytes - REPLAY_FOOTER_BYTES);
     const Recording recording = takeApart(path);
@@ -736,7 +747,7 @@ TEST_F(LargestRecording, AClockThatJumpsIsGivenAtMostAReplaysStep) {
     backend().pump();
     headlessClockTo(started + 3600 * 1000 + 16);
     EXPECT_EQ(backend().ticks(), started + REPLAY_MAX_CLOCK_GAP_MS + 16);
-    EXPECT_TRUE(finishRecording());
+    EXPECT_TRUE(finishRecording(ReplaySummary()));
     said();
     EXPECT_TRUE(takeApart(path).info.complete);
 }
@@ -848,19 +859,20 @@ TEST(Replay, ALargeReplayIsReadInLittleMemoryTable) {
     const Recording recording = takeApart(path);
     const std::string plays = program.scratch + "/plays.vrp";
     {
-        // The music's end, a byte, again and again after the last call: the game only hears
-        // it. Written a piece at a time: a run's resident size counts this process's until it
-        // starts.
+        // The music's end, a byte, again and again after the first call, before the game has
+        // hooked the music: it hears nothing of it. The first pass, the start-up's, is too long
+        // to be kept, so the bytes only lengthen it. Written a piece at a time: a run's resident
+        // size counts this process's until it starts.
         std::ofstream file(plays, std::ios::binary);
-        const std::vector<uint8_t> body =
-            putTogether(recording.info.header, recording.records, nullptr);
-        file.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));
+        ReplayBytes first;
+        encodeReplayRecord(recording.records[0], REPLAY_VERSION, &first);
+        const std::streamsize split = std::streamsize(REPLAY_HEADER_SIZE + first.size);
+        const char* bytes = reinterpret_cast<const char*>(recording.bytes.data());
+        file.write(bytes, split);
         const std::vector<char> done(REPLAY_READ_CHUNK, char(REPLAY_MUSIC_DONE));
         for (size_t written = 0; written < LARGE; written += done.size())
             file.write(done.data(), std::streamsize(done.size()));
-        ReplayBytes footer;
-        encodeReplayRecord(recording.footer, &footer);
-        file.write(reinterpret_cast<const char*>(footer.data), std::streamsize(footer.size));
+        file.write(bytes + split, std::streamsize(recording.bytes.size()) - split);
     }
     const std::string refused = program.scratch + "/refused.vrp";
     writeFile(refused, putTogether(recording.info.header, {}, nullptr));
@@ -950,7 +962,10 @@ void changeOnce(uint32_t) {
 TEST(Replay, AReplayChangedWhileItPlaysEndsIncompleteTable) {
     ProgramRun program("replay-changing");
     const std::string path = record(program, BOSS_SCRIPT, "boss");
-    const std::vector<uint8_t> recorded = readFile(path);
+    // Written out plainly, as version 1 is, the replay is larger than what two reads hold.
+    Recording plain = takeApart(path);
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    const std::vector<uint8_t> recorded = putTogether(plain);
     constexpr size_t KEPT = REPLAY_READ_CHUNK * 9 / 8;  // past what the first read holds
     ASSERT_GT(recorded.size(), 2 * REPLAY_READ_CHUNK);
     struct Case {
