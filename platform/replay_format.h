@@ -38,6 +38,10 @@ constexpr int REPLAY_FRAMES_BYTES = 4;  // the footer's count
 constexpr int REPLAY_DATE_BYTES = 8;
 constexpr int REPLAY_SCORE_BYTES = 4;
 constexpr size_t REPLAY_SUMMARY_BYTES = REPLAY_DATE_BYTES + 1 + REPLAY_SCORE_BYTES + 1;
+// The footer's bytes in version 2, the most of any version: its kind, the frames, the last
+// frame's hash and the summary.
+constexpr size_t REPLAY_FOOTER_BYTES =
+    1 + REPLAY_FRAMES_BYTES + REPLAY_HASH_BYTES + REPLAY_SUMMARY_BYTES;
 constexpr size_t REPLAY_SETTINGS_SIZE = 7;
 // Where the header's fields lie.
 constexpr size_t REPLAY_VERSION_AT = REPLAY_MAGIC_SIZE;

@@ -229,12 +229,9 @@ std::string unreadable(int error) {
     return std::string("cannot be read: ") + strerror(error);
 }
 
-bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
-                 ReplayHeader* header, std::string* why) {
-    uint8_t bytes[REPLAY_HEADER_SIZE];
-    size_t size = 0;
-    while (size < REPLAY_HEADER_SIZE && sourceByte(source, size, &bytes[size])) ++size;
-    if (source->error) return refuse(why, unreadable(source->error));
+// The header's fields from its bytes, as many as there are; false for a file that is no replay
+// of a version this game plays.
+bool readHeader(const uint8_t* bytes, size_t size, ReplayHeader* header, std::string* why) {
     if (!startsAsReplay(bytes, size)) return refuse(why, "is not a replay");
     if (size < REPLAY_HEADER_SIZE) return refuse(why, "is cut short in the header");
     header->version = uint32_t(littleEndian(bytes + REPLAY_VERSION_AT, REPLAY_VERSION_BYTES));
@@ -246,9 +243,44 @@ bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentI
                                "; this game plays versions " +
                                std::to_string(REPLAY_FIRST_VERSION) + " and " +
                                std::to_string(REPLAY_VERSION));
+    return true;
+}
+
+bool checkHeader(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
+                 ReplayHeader* header, std::string* why) {
+    uint8_t bytes[REPLAY_HEADER_SIZE];
+    size_t size = 0;
+    while (size < REPLAY_HEADER_SIZE && sourceByte(source, size, &bytes[size])) ++size;
+    if (source->error) return refuse(why, unreadable(source->error));
+    if (!readHeader(bytes, size, header, why)) return false;
     if (!settingsInRange(header->settings)) return refuse(why, "has settings out of range");
     if (header->contentId != contentIdOf(header->settings))
         return refuse(why, "was recorded with another game (its content differs)");
+    return true;
+}
+
+// As many of size bytes at as the file holds; -1 when it cannot be read.
+ssize_t readAt(int fd, uint8_t* bytes, size_t size, off_t at) {
+    ssize_t got = 0;
+    do got = pread(fd, bytes, size, at);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// The footer of a version 2 replay is the file's last REPLAY_FOOTER_BYTES.
+bool readSummaryOf(int fd, off_t size, uint32_t* frames, ReplaySummary* summary, std::string* why) {
+    uint8_t tail[REPLAY_FOOTER_BYTES];
+    if (size < off_t(REPLAY_HEADER_SIZE + REPLAY_FOOTER_BYTES))
+        return refuse(why, "is cut short (it has no footer)");
+    const ssize_t got = readAt(fd, tail, sizeof tail, size - off_t(sizeof tail));
+    if (got < 0) return refuse(why, unreadable(errno));
+    if (size_t(got) < sizeof tail || tail[0] != REPLAY_END)
+        return refuse(why, "is cut short (it has no footer)");
+    Decoder d{nullptr, REPLAY_VERSION, sizeof tail, 1, 0, tail, DECODED, {}};
+    ReplayRecord footer;
+    decodeFooter(d, &footer);
+    *frames = footer.value;
+    *summary = footer.summary;
     return true;
 }
 
@@ -456,6 +488,22 @@ bool checkReplay(ReplaySource* source, SettingsInRange settingsInRange, ContentI
     // A read that failed on the way is no cut: the file is not what was read.
     if (source->error) return refuse(why, unreadable(source->error));
     return checked;
+}
+
+bool readReplaySummary(const char* path, ReplayHeader* header, uint32_t* frames,
+                       ReplaySummary* summary, std::string* why) {
+    const RegularFile opened = openRegularFile(path);
+    if (opened.notRegular) return refuse(why, NOT_REGULAR);
+    if (opened.fd < 0) return refuse(why, unreadable(opened.error));
+    uint8_t bytes[REPLAY_HEADER_SIZE];
+    const ssize_t got = readAt(opened.fd, bytes, sizeof bytes, 0);
+    const int error = errno;
+    const bool read = got >= 0 && readHeader(bytes, size_t(got), header, why) &&
+                      (header->version > REPLAY_FIRST_VERSION ||
+                       refuse(why, "has no summary (format version 1)")) &&
+                      readSummaryOf(opened.fd, opened.size, frames, summary, why);
+    close(opened.fd);
+    return got < 0 ? refuse(why, unreadable(error)) : read;
 }
 
 void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* reading) {

@@ -34,9 +34,6 @@ struct ReplayPacker {
 // every record out as it comes.
 void packReplayRecord(ReplayPacker* packer, const ReplayRecord& record, ReplayBytes* out);
 
-// The footer's bytes, at most: its kind, the frames, the last frame's hash and the summary.
-constexpr size_t REPLAY_FOOTER_BYTES =
-    1 + REPLAY_FRAMES_BYTES + REPLAY_HASH_BYTES + REPLAY_SUMMARY_BYTES;
 // What a session writes once it has been asked to end: a quit takes a frame or two, a few
 // hundred bytes; the rest is margin.
 constexpr size_t REPLAY_ENDING_BYTES = size_t(64) << 10;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -447,6 +448,13 @@ std::vector<uint8_t> text(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// The replay's header, then these bytes of a body.
+std::vector<uint8_t> afterHeader(const Recording& r, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes = putTogether(r.info.header, {}, nullptr);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
 std::vector<Damage> damages() {
     return {
         {"not_a_replay", [](Recording) { return text("Velmora.cfg\n"); }, "is not a replay"},
@@ -579,6 +587,68 @@ std::vector<Damage> damages() {
              return putTogether(r);
          },
          "has a checkpoint out of place at byte"},
+        {"footer_without_summary",
+         [](Recording r) {
+             r.bytes.resize(r.bytes.size() - REPLAY_SUMMARY_BYTES);
+             return r.bytes;
+         },
+         "is cut short in the footer", true},
+        {"game_start_too_long",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_GAME_START, 0x81, 0x08});  // 1025 bytes
+         },
+         "has a game start too long at byte 33"},
+        {"second_game_start",
+         [](Recording r) {
+             ReplayRecord start;
+             start.kind = REPLAY_GAME_START;
+             start.blobSize = 3;
+             memset(start.blob, 7, start.blobSize);
+             r.records.insert(r.records.begin() + 2, {start, start});
+             return putTogether(r);
+         },
+         "has a second game start at byte"},
+        // Passes of a pump with no change; as the last one, such a pass is counted, never named.
+        {"pass_never_written",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PASS + 1});
+         },
+         "names a pass never written at byte 36"},
+        {"count_of_no_pass",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_AGAIN, 1});
+         },
+         "names a pass never written at byte 33"},
+        {"pass_written_out_again",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PUMP, 0, 0, REPLAY_PUMP, 1, 0});
+         },
+         "has a pass not written as the game writes it at byte 36"},
+        {"pass_named_where_counted",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PASS});
+         },
+         "has a pass not written as the game writes it at byte 36"},
+        {"count_after_a_short_count",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_AGAIN, 1, REPLAY_AGAIN, 1});
+         },
+         "has a pass not written as the game writes it at byte 38"},
+        {"record_after_a_name",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PRESENT, REPLAY_PUMP, 0, 0,
+                                    REPLAY_PASS, REPLAY_PRESENT});
+         },
+         "has a pass not written as the game writes it at byte 41"},
+        // Frame 600 comes in the fifth count of a pass that shows a frame: where the count is.
+        {"checkpoint_out_of_place_in_a_count",
+         [](Recording r) {
+             const uint8_t count = REPLAY_AGAIN_MAX;
+             return afterHeader(
+                 r, {REPLAY_PUMP, 0, 0, REPLAY_PRESENT, REPLAY_AGAIN, count, REPLAY_AGAIN, count,
+                     REPLAY_AGAIN, count, REPLAY_AGAIN, count, REPLAY_AGAIN, count});
+         },
+         "has a checkpoint out of place at byte 45"},
     };
 }
 
@@ -629,6 +699,160 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndStatus2Table) {
             EXPECT_EQ(program.output.find('\n'), program.output.size() - 1) << program.output;
         }
         EXPECT_FALSE(fs::exists(fs::path(program.directory) / "Velmora.cfg"));
+    }
+}
+
+// A version 1 replay made today, every record written out, plays as its version 2 twin does:
+// the same frames to the same hash, to match; the compact one is a fraction of its size.
+TEST(Replay, AVersion1ReplayPlaysToMatchAsItsVersion2TwinDoes) {
+    ProgramRun program("replay-version-1");
+    const std::string path = recordShortSession(program);
+    Recording plain = takeApart(path);
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    const std::string old = program.scratch + "/plain.vrp";
+    writeFile(old, putTogether(plain));
+    ASSERT_EQ(replay(program, path), 0) << program.output;
+    const std::string compact = lastLine(program.output);
+    EXPECT_NE(compact.find(" match"), std::string::npos) << compact;
+    ASSERT_EQ(replay(program, old), 0) << program.output;
+    EXPECT_EQ(lastLine(program.output), compact);
+    EXPECT_EQ(takeApart(old).records.size(), plain.records.size());
+    EXPECT_LT(fs::file_size(path) * 2, fs::file_size(old));
+}
+
+// A list of replays reads only the header and the footer: what the recording says of its game,
+// as it ended; a file without a whole footer of version 2 has no summary to give.
+TEST(Replay, TheSummaryIsReadFromTheFooterAloneTable) {
+    ProgramRun program("replay-summary");
+    const int64_t before = time(nullptr);
+    const std::string path = record(program, gameScript(), "game");
+    const int64_t after = time(nullptr);
+    const Recording recording = takeApart(path);
+    ReplayHeader header;
+    uint32_t frames = 0;
+    ReplaySummary summary;
+    std::string why;
+    ASSERT_TRUE(readReplaySummary(path.c_str(), &header, &frames, &summary, &why)) << why;
+    EXPECT_EQ(header.contentId, recording.info.header.contentId);
+    EXPECT_EQ(frames, recording.info.frames);
+    EXPECT_GE(summary.date, before);
+    EXPECT_LE(summary.date, after);
+    EXPECT_EQ(summary.difficulty, recording.info.header.settings[4]);
+    EXPECT_GT(summary.score, 0u);
+    EXPECT_EQ(summary.chapter, 1);
+    EXPECT_EQ(recording.info.summary.score, summary.score) << "the check reads another summary";
+
+    Recording plain = recording;
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    std::vector<uint8_t> cut = recording.bytes;
+    cut.pop_back();
+    std::vector<uint8_t> later = recording.bytes;
+    later[REPLAY_VERSION_AT] = 3;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{"version_1", putTogether(plain), "has no summary (format version 1)"},
+          Case{"cut", cut, "is cut short (it has no footer)"},
+          Case{"header_only", putTogether(recording.info.header, {}, nullptr),
+               "is cut short (it has no footer)"},
+          Case{"later_version", later,
+               "is a replay of format version 3; this game plays versions 1 and 2"},
+          Case{"not_a_replay", text("Velmora.cfg\n"), "is not a replay"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = program.scratch + "/" + c.name + ".vrp";
+        writeFile(file, c.bytes);
+        EXPECT_FALSE(readReplaySummary(file.c_str(), &header, &frames, &summary, &why));
+        EXPECT_EQ(why, c.says);
+    }
+    EXPECT_FALSE(readReplaySummary(program.scratch.c_str(), &header, &frames, &summary, &why));
+    EXPECT_EQ(why, "is not a regular file");
+}
+
+// The passes the writer names and counts, and what the reader gives back from them: the very
+// records written, in order. A pass is a pump, a clock step that tells it from the others, and
+// a wait; 'L' is one too long to keep.
+TEST(Replay, UnchangedPassesAreWrittenCompactlyAndReadBackAsTheyWereTable) {
+    const auto passOf = [](char name) {
+        std::vector<ReplayRecord> records(3);
+        records[0].kind = REPLAY_PUMP;
+        records[1].kind = REPLAY_TICKS;
+        records[1].value = name == 'L' ? 1 : uint32_t(name - 'a' + 1);
+        records[2].kind = REPLAY_DELAY;
+        records[2].value = IDLE_PASS_MS;
+        if (name != 'L') return records;
+        ReplayRecord playing;
+        playing.kind = REPLAY_MIXER;
+        playing.call = MIX_PLAYING;
+        records.insert(records.end(), REPLAY_KEPT_PASS_BYTES, playing);
+        return records;
+    };
+    const auto written = [](char name) {
+        return std::vector<uint8_t>{
+            REPLAY_PUMP,          0, 0, REPLAY_TICKS, uint8_t(name - 'a' + 1), REPLAY_DELAY,
+            uint8_t(IDLE_PASS_MS)};
+    };
+    std::vector<uint8_t> writtenLong = written('a');
+    for (size_t i = 0; i < REPLAY_KEPT_PASS_BYTES; ++i)
+        writtenLong.insert(writtenLong.end(), {REPLAY_MIXER, MIX_PLAYING, 0});
+    const uint8_t again = REPLAY_AGAIN;
+    const uint8_t named = REPLAY_PASS;
+    struct Case {
+        std::string passes;
+        std::vector<std::vector<uint8_t>> body;
+    };
+    const Case cases[] = {
+        {"aaa", {written('a'), {again, 2}}},
+        {"abab", {written('a'), written('b'), {named + 0, named + 1}}},
+        {std::string(REPLAY_AGAIN_MAX + 2, 'a'),
+         {written('a'), {again, REPLAY_AGAIN_MAX, again, 1}}},
+        {"aba", {written('a'), written('b'), {named + 0}}},
+        // After a pass too long to keep, the last kept is named: there is no last to count.
+        {"aLa", {written('a'), writtenLong, {named + 0}}},
+        // Nine others since: the first is no longer kept.
+        {"abcdefghia",
+         {written('a'), written('b'), written('c'), written('d'), written('e'), written('f'),
+          written('g'), written('h'), written('i'), written('a')}},
+    };
+    ReplayHeader header;
+    const uint8_t defaults[REPLAY_SETTINGS_SIZE] = {12, 18, 19, 16, 1, 0, 1};
+    memcpy(header.settings, defaults, sizeof defaults);
+    header.contentId = replayContentId(header.settings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passes);
+        std::vector<ReplayRecord> records;
+        for (char name : c.passes) {
+            const std::vector<ReplayRecord> pass = passOf(name);
+            records.insert(records.end(), pass.begin(), pass.end());
+        }
+        ReplayRecord footer;
+        const std::vector<uint8_t> bytes = putTogether(header, records, &footer);
+        std::vector<uint8_t> body;
+        for (const std::vector<uint8_t>& part : c.body)
+            body.insert(body.end(), part.begin(), part.end());
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + REPLAY_HEADER_SIZE,
+                                       bytes.end() - REPLAY_FOOTER_BYTES),
+                  body);
+
+        ReplaySource source;
+        replaySourceOfMemory(bytes.data(), bytes.size(), &source);
+        ReplayInfo info;
+        std::string why;
+        ASSERT_TRUE(checkReplay(&source, configInRange, replayContentId, &info, &why)) << why;
+        ReplayReading reading;
+        startReading(&source, info, &reading);
+        ReplayRecord record;
+        for (const ReplayRecord& expected : records) {
+            ASSERT_TRUE(nextReplayRecord(&reading, &record));
+            EXPECT_EQ(record.kind, expected.kind);
+            if (record.kind == REPLAY_MIXER)
+                EXPECT_EQ(record.call, expected.call);
+            else
+                EXPECT_EQ(record.value, expected.value);
+        }
+        EXPECT_FALSE(nextReplayRecord(&reading, &record));
     }
 }
 
