@@ -17,8 +17,9 @@
 // the footer: REPLAY_END with the frames presented (4 bytes), the hash of the last one (8) and,
 // from version 2, the game's summary (ReplaySummary). Fixed-width numbers are little-endian.
 //
-// Version 2 writes an unchanged pass compactly. A pass is the records from one pump up to the
-// next (the first from the start of the body). The writer and the reader keep the last
+// Version 2 writes an unchanged pass compactly. A pass is the records from a pump up to the next
+// pump that comes after other records (the first from the start of the body): pumps in a row,
+// as the menu makes them, are one pass. The writer and the reader keep the last
 // REPLAY_KEPT_PASSES distinct passes no longer than REPLAY_KEPT_PASS_BYTES, in the same slots: a
 // pass equal to a kept one is written as REPLAY_PASS + its slot, a byte, and the pass named or
 // written last, again, as REPLAY_AGAIN with how many times (at most REPLAY_AGAIN_MAX, so that a

@@ -358,7 +358,8 @@ bool followPasses(ReplaySource* source, ReplayCursor* c, const ReplayRecord& rec
     if (c->version == REPLAY_FIRST_VERSION) return true;
     const ReplayKind kind = record.kind;
     const bool named = kind == REPLAY_PASS || kind == REPLAY_AGAIN;
-    if (kind != REPLAY_PUMP && kind != REPLAY_END && !named)
+    const bool pumpAgain = std::exchange(c->lastPump, kind == REPLAY_PUMP) && c->inPass;
+    if ((kind != REPLAY_PUMP || pumpAgain) && kind != REPLAY_END && !named)
         return c->inPass || refuseAt(why, NOT_AS_WRITTEN, at);
     if (!endPassWritten(source, c, at, why)) return false;
     c->inPass = kind == REPLAY_PUMP;

@@ -70,6 +70,7 @@ struct ReplayCursor {
     ReplayPassTable passes;
     bool inPass = true;      // a pass written out is being read
     size_t passStart = 0;    // where it starts
+    bool lastPump = false;   // its last record is a pump: the pass goes on
     uint32_t again = 0;      // the count just read, 0 when the last was no count
     uint32_t repeats = 0;    // how many times the named pass is still to come
     size_t repeatAt = 0;     // where in it the next record is

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/regular_file.h"
 
@@ -207,7 +208,8 @@ void packReplayRecord(ReplayPacker* packer, const ReplayRecord& record, ReplayBy
         putBytes(out, encoded.data, encoded.size);
         return;
     }
-    if (record.kind != REPLAY_PUMP && record.kind != REPLAY_END)
+    const bool pumpAgain = std::exchange(packer->lastPump, record.kind == REPLAY_PUMP);
+    if ((record.kind != REPLAY_PUMP || pumpAgain) && record.kind != REPLAY_END)
         return addToPass(packer, encoded, out);
     endPass(packer, out);
     packer->passSize = 0;

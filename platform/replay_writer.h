@@ -28,6 +28,7 @@ struct ReplayPacker {
     uint8_t pass[REPLAY_KEPT_PASS_BYTES];
     size_t passSize = 0;
     bool passLong = false;  // too long to keep: written out as it comes
+    bool lastPump = false;  // the last record was a pump: the pass goes on
     uint32_t again = 0;
 };
 // The bytes that this record makes final, in the order they are written; version 1 writes

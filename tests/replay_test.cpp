@@ -621,9 +621,10 @@ std::vector<Damage> damages() {
          "names a pass never written at byte 33"},
         {"pass_written_out_again",
          [](Recording r) {
-             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PUMP, 0, 0, REPLAY_PUMP, 1, 0});
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_MUSIC_DONE, REPLAY_PUMP, 0, 0,
+                                    REPLAY_MUSIC_DONE, REPLAY_PUMP, 1, 0});
          },
-         "has a pass not written as the game writes it at byte 36"},
+         "has a pass not written as the game writes it at byte 37"},
         {"pass_named_where_counted",
          [](Recording r) {
              return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PASS});
