@@ -74,6 +74,9 @@ struct Decoder {
     const uint8_t* memory = nullptr;
     Outcome outcome = DECODED;
     std::string why;
+    // The record's first bytes, as read: what a pass that is kept holds.
+    uint8_t head[REPLAY_KEPT_PASS_BYTES];
+    size_t headSize = 0;
 
     bool byte(uint8_t* out) {
         const bool got =
@@ -82,6 +85,7 @@ struct Decoder {
             outcome = CUT;
             return false;
         }
+        if (headSize < sizeof head) head[headSize++] = *out;
         ++at;
         return true;
     }
@@ -114,6 +118,19 @@ struct Decoder {
         return true;
     }
 };
+
+// A decoder of the bytes of a source, or of memory when it is given.
+Decoder decoderOf(ReplaySource* source, uint32_t version, size_t end, size_t at, size_t start,
+                  const uint8_t* memory = nullptr) {
+    Decoder d;
+    d.source = source;
+    d.version = version;
+    d.end = end;
+    d.at = at;
+    d.start = start;
+    d.memory = memory;
+    return d;
+}
 
 bool decodePump(Decoder& d, ReplayRecord* record) {
     uint8_t requests = 0;
@@ -276,7 +293,7 @@ bool readSummaryOf(int fd, off_t size, uint32_t* frames, ReplaySummary* summary,
     if (got < 0) return refuse(why, unreadable(errno));
     if (size_t(got) < sizeof tail || tail[0] != REPLAY_END)
         return refuse(why, "is cut short (it has no footer)");
-    Decoder d{nullptr, REPLAY_VERSION, sizeof tail, 1, 0, tail, DECODED, {}};
+    Decoder d = decoderOf(nullptr, REPLAY_VERSION, sizeof tail, 1, 0, tail);
     ReplayRecord footer;
     decodeFooter(d, &footer);
     *frames = footer.value;
@@ -313,25 +330,26 @@ bool checkFooter(ReplaySource* source, size_t end, uint32_t presented, const Rep
                            std::to_string(footer.value) + ")");
 }
 
-Decoder decoderAt(ReplaySource* source, const ReplayCursor& cursor, size_t end) {
-    return Decoder{source, cursor.version, end, cursor.at, cursor.at, nullptr, DECODED, {}};
-}
-
 // A pass written out ends where a pump, a name, a count or the footer starts: one the game
 // would have named is damaged, and one short enough is kept.
-bool endPassWritten(ReplaySource* source, ReplayCursor* c, size_t end, std::string* why) {
-    const size_t size = end - c->passStart;
-    if (!std::exchange(c->inPass, false) || !size) return true;
+bool endPassWritten(ReplayCursor* c, std::string* why) {
+    if (!std::exchange(c->inPass, false) || !c->passSize) return true;
     c->again = 0;
-    if (size > REPLAY_KEPT_PASS_BYTES) {
+    if (c->passSize > REPLAY_KEPT_PASS_BYTES) {
         c->passes.last = -1;
         return true;
     }
-    uint8_t pass[REPLAY_KEPT_PASS_BYTES];
-    for (size_t i = 0; i < size; ++i) sourceByte(source, c->passStart + i, &pass[i]);
-    if (c->passes.find(pass, size) >= 0) return refuseAt(why, NOT_AS_WRITTEN, c->passStart);
-    c->passes.keep(pass, size);
+    if (c->passes.find(c->pass, c->passSize) >= 0)
+        return refuseAt(why, NOT_AS_WRITTEN, c->passStart);
+    c->passes.keep(c->pass, c->passSize);
     return true;
+}
+
+// The bytes of a record of the pass written out; past what a kept pass holds, only how many.
+void addToPass(ReplayCursor* c, const Decoder& d, size_t at) {
+    const size_t size = d.at - at;
+    if (c->passSize + size <= REPLAY_KEPT_PASS_BYTES) memcpy(c->pass + c->passSize, d.head, size);
+    c->passSize += size;
 }
 
 // A pass named, or the last one counted again, as the writer would name or count it.
@@ -353,31 +371,25 @@ bool startRepeat(ReplayCursor* c, const ReplayRecord& record, size_t at, std::st
 }
 
 // Where the passes of a compact body start and end.
-bool followPasses(ReplaySource* source, ReplayCursor* c, const ReplayRecord& record, size_t at,
-                  std::string* why) {
+bool followPasses(ReplayCursor* c, const ReplayRecord& record, size_t at, std::string* why) {
     if (c->version == REPLAY_FIRST_VERSION) return true;
     const ReplayKind kind = record.kind;
     const bool named = kind == REPLAY_PASS || kind == REPLAY_AGAIN;
     const bool pumpAgain = std::exchange(c->lastPump, kind == REPLAY_PUMP) && c->inPass;
     if ((kind != REPLAY_PUMP || pumpAgain) && kind != REPLAY_END && !named)
         return c->inPass || refuseAt(why, NOT_AS_WRITTEN, at);
-    if (!endPassWritten(source, c, at, why)) return false;
+    if (!endPassWritten(c, why)) return false;
     c->inPass = kind == REPLAY_PUMP;
     c->passStart = at;
+    c->passSize = 0;
     return !named || startRepeat(c, record, at, why);
 }
 
 // The next record of the pass being repeated, checked when it was kept.
 void repeatNext(ReplayCursor* c, ReplayRecord* record) {
     const int slot = c->passes.last;
-    Decoder d{nullptr,
-              c->version,
-              c->passes.sizes[slot],
-              c->repeatAt,
-              c->referenceAt,
-              c->passes.bytes[slot],
-              DECODED,
-              {}};
+    Decoder d = decoderOf(nullptr, c->version, c->passes.sizes[slot], c->repeatAt, c->referenceAt,
+                          c->passes.bytes[slot]);
     decode(d, record);
     c->repeatAt = d.at;
     if (c->repeatAt < c->passes.sizes[slot]) return;
@@ -395,13 +407,14 @@ Outcome readNext(ReplaySource* source, size_t end, ReplayCursor* c, ReplayRecord
             repeatNext(c, record);
         } else {
             at = c->at;
-            Decoder d = decoderAt(source, *c, end);
+            Decoder d = decoderOf(source, c->version, end, c->at, c->at);
             if (!decode(d, record)) {
                 *why = d.why;
                 return d.outcome;
             }
             c->at = d.at;
-            if (!followPasses(source, c, *record, at, why)) return BAD;
+            if (!followPasses(c, *record, at, why)) return BAD;
+            if (c->inPass) addToPass(c, d, at);
             if (c->repeats) continue;
         }
         if (record->kind == REPLAY_END) return DECODED;

@@ -68,13 +68,15 @@ struct ReplayCursor {
     size_t at = 0;  // past the last record read
     ReplayCourse course;
     ReplayPassTable passes;
-    bool inPass = true;      // a pass written out is being read
-    size_t passStart = 0;    // where it starts
-    bool lastPump = false;   // its last record is a pump: the pass goes on
-    uint32_t again = 0;      // the count just read, 0 when the last was no count
-    uint32_t repeats = 0;    // how many times the named pass is still to come
-    size_t repeatAt = 0;     // where in it the next record is
-    size_t referenceAt = 0;  // where its name or count is in the file
+    bool inPass = true;                    // a pass written out is being read
+    size_t passStart = 0;                  // where it starts
+    size_t passSize = 0;                   // its bytes so far
+    uint8_t pass[REPLAY_KEPT_PASS_BYTES];  // those bytes, while it may be one to keep
+    bool lastPump = false;                 // its last record is a pump: the pass goes on
+    uint32_t again = 0;                    // the count just read, 0 when the last was no count
+    uint32_t repeats = 0;                  // how many times the named pass is still to come
+    size_t repeatAt = 0;                   // where in it the next record is
+    size_t referenceAt = 0;                // where its name or count is in the file
 };
 
 // A checked replay read again from its source, record by record, as it plays.
