@@ -273,8 +273,8 @@ void startRecording(BackendId inner, ReplayFile* file) {
     rec.file = file;
 }
 
-bool finishRecording() {
-    const bool written = finishFile(ReplaySummary());
+bool finishRecording(const ReplaySummary& summary) {
+    const bool written = finishFile(summary);
     selectBackend(G_behindFront);
     return written;
 }

@@ -11,8 +11,9 @@
 // game to quit, so that the replay ends whole.
 // The file must have started (startReplayFile); the file must stay open until finishRecording.
 void startRecording(BackendId inner, ReplayFile* file);
-// Writes the footer and closes the file; false when anything could not be written.
-bool finishRecording();
+// Writes the footer, with what it says of the game, and closes the file; false when anything
+// could not be written.
+bool finishRecording(const ReplaySummary& summary);
 
 // Keeping every game: the recorder stands in front from the start, as for a session, but keeps
 // the start-up's records in memory until startUpRecorded, and from then on writes only from a

@@ -12,6 +12,7 @@ struct ReplayInfo {
     const char* cut = "";   // where an incomplete replay is cut short: "the body" or "the footer"
     uint32_t frames = 0;    // presented; from the footer when complete, else counted
     uint64_t lastHash = 0;  // the footer's
+    ReplaySummary summary;  // the footer's, from version 2
 };
 
 // Whether the settings a replay starts with are ones the game can have.
@@ -46,25 +47,47 @@ void closeReplaySource(ReplaySource* source);
 bool checkReplay(ReplaySource* source, SettingsInRange settingsInRange, ContentIdOf contentIdOf,
                  ReplayInfo* info, std::string* why);
 
-// What the checks carry from one record to the next: the frames shown and the clock's steps.
+// What a list of replays shows, read from the header and the footer alone, without checking
+// the body: false with why for a file that is no whole replay of version 2 or later.
+bool readReplaySummary(const char* path, ReplayHeader* header, uint32_t* frames,
+                       ReplaySummary* summary, std::string* why);
+
+// What the checks carry from one record to the next: the frames shown, the clock's steps and
+// whether a game has started.
 struct ReplayCourse {
     uint32_t presented = 0;
     bool clockStarted = false;
     uint64_t clockSincePump = 0;
+    bool gameStarted = false;
+};
+
+// Where a reading of the body stands: the next byte, the checks carried, and the passes of a
+// compact body, kept as the writer kept them, with the one being repeated.
+struct ReplayCursor {
+    uint32_t version = REPLAY_VERSION;
+    size_t at = 0;  // past the last record read
+    ReplayCourse course;
+    ReplayPassTable passes;
+    bool inPass = true;                    // a pass written out is being read
+    size_t passStart = 0;                  // where it starts
+    size_t passSize = 0;                   // its bytes so far
+    uint8_t pass[REPLAY_KEPT_PASS_BYTES];  // those bytes, while it may be one to keep
+    bool lastPump = false;                 // its last record is a pump: the pass goes on
+    uint32_t again = 0;                    // the count just read, 0 when the last was no count
+    uint32_t repeats = 0;                  // how many times the named pass is still to come
+    size_t repeatAt = 0;                   // where in it the next record is
+    size_t referenceAt = 0;                // where its name or count is in the file
 };
 
 // A checked replay read again from its source, record by record, as it plays.
 struct ReplayReading {
     ReplaySource* source = nullptr;
     ReplayInfo info;
-    size_t at = 0;  // past the last record read
-    ReplayCourse course;
+    ReplayCursor cursor;
     bool changed = false;  // a record no longer read as it did when checked
 };
 void startReading(ReplaySource* source, const ReplayInfo& info, ReplayReading* reading);
-// Decodes and checks the next record of the body; false at its end, and from the first record
-// that the file, changed since it was checked, no longer holds as it did.
+// Decodes and checks the next record of the body, a named pass given record by record; false at
+// its end, and from the first record that the file, changed since it was checked, no longer
+// holds as it did.
 bool nextReplayRecord(ReplayReading* reading, ReplayRecord* record);
-
-bool readReplaySummary(const char* path, ReplayHeader* header, uint32_t* frames,
-                       ReplaySummary* summary, std::string* why);

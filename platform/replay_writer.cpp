@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/regular_file.h"
 
@@ -30,22 +32,76 @@ void putFixed(ReplayBytes* out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) putByte(out, uint8_t(value >> (8 * i)));
 }
 
+void putSummary(ReplayBytes* out, const ReplaySummary& summary) {
+    putFixed(out, uint64_t(summary.date), REPLAY_DATE_BYTES);
+    putByte(out, summary.difficulty);
+    putFixed(out, summary.score, REPLAY_SCORE_BYTES);
+    putByte(out, summary.chapter);
+}
+
+void putBytes(ReplayBytes* out, const uint8_t* bytes, size_t size) {
+    memcpy(out->data + out->size, bytes, size);
+    out->size += size;
+}
+
 void putChanges(ReplayBytes* out, const ReplayRecord& record) {
     putVarint(out, uint32_t(record.changeCount));
     for (int i = 0; i < record.changeCount; ++i) putVarint(out, record.changes[i]);
 }
 
 // A record that would leave no room for the footer fails as a full file does.
-void write(ReplayFile* replay, const ReplayBytes& bytes, size_t room) {
-    if (replay->error) return;
-    if (replay->written + bytes.size > room) {
+void write(ReplayFile* replay, const uint8_t* data, size_t size, size_t room) {
+    if (replay->error || !size) return;
+    if (replay->written + size > room) {
         replay->error = EFBIG;
         return;
     }
     errno = 0;
-    if (fwrite(bytes.data, 1, bytes.size, replay->file) != bytes.size)
-        replay->error = streamError();
-    replay->written += bytes.size;
+    if (fwrite(data, 1, size, replay->file) != size) replay->error = streamError();
+    replay->written += size;
+}
+
+void putAgain(ReplayPacker* packer, ReplayBytes* out) {
+    if (!packer->again) return;
+    putByte(out, REPLAY_AGAIN);
+    putVarint(out, packer->again);
+    packer->again = 0;
+}
+
+// A pass ends where the next pump or the footer comes: named if it is one kept, counted if it
+// is the last again, else written out and kept.
+void endPass(ReplayPacker* packer, ReplayBytes* out) {
+    if (packer->passLong || !packer->passSize) return;
+    ReplayPassTable& passes = packer->passes;
+    const int slot = passes.find(packer->pass, packer->passSize);
+    if (slot >= 0 && slot == passes.last) {
+        if (++packer->again == REPLAY_AGAIN_MAX) putAgain(packer, out);
+        return;
+    }
+    putAgain(packer, out);
+    if (slot >= 0) {
+        putByte(out, uint8_t(REPLAY_PASS + slot));
+        passes.last = slot;
+        return;
+    }
+    putBytes(out, packer->pass, packer->passSize);
+    passes.keep(packer->pass, packer->passSize);
+}
+
+// A pass too long to keep is written out from the record that makes it so.
+void addToPass(ReplayPacker* packer, const ReplayBytes& record, ReplayBytes* out) {
+    if (!packer->passLong && packer->passSize + record.size <= REPLAY_KEPT_PASS_BYTES) {
+        memcpy(packer->pass + packer->passSize, record.data, record.size);
+        packer->passSize += record.size;
+        return;
+    }
+    if (!packer->passLong) {
+        putAgain(packer, out);
+        putBytes(out, packer->pass, packer->passSize);
+        packer->passLong = true;
+        packer->passes.last = -1;
+    }
+    putBytes(out, record.data, record.size);
 }
 
 bool fail(std::string* why, const char* what, int error) {
@@ -108,7 +164,7 @@ void encodeReplayHeader(const ReplayHeader& header, ReplayBytes* out) {
     for (uint8_t byte : header.settings) putByte(out, byte);
 }
 
-void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
+void encodeReplayRecord(const ReplayRecord& record, uint32_t version, ReplayBytes* out) {
     out->size = 0;
     putByte(out, record.kind);
     switch (record.kind) {
@@ -133,19 +189,34 @@ void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out) {
         case REPLAY_END:
             putFixed(out, record.value, REPLAY_FRAMES_BYTES);
             putFixed(out, record.hash, REPLAY_HASH_BYTES);
-            putFixed(out, uint64_t(record.summary.date), 8);
-            putByte(out, record.summary.difficulty);
-            putFixed(out, record.summary.score, 4);
-            putByte(out, record.summary.chapter);
+            if (version > REPLAY_FIRST_VERSION) putSummary(out, record.summary);
             break;
         case REPLAY_GAME_START:
             putVarint(out, uint32_t(record.blobSize));
-            for (size_t i = 0; i < record.blobSize; ++i) putByte(out, record.blob[i]);
+            putBytes(out, record.blob, record.blobSize);
             break;
-        case REPLAY_PRESENT:
-        case REPLAY_MUSIC_DONE:
+        default:  // a present, the music's end; the compact kinds are the packer's own
             break;
     }
+}
+
+void packReplayRecord(ReplayPacker* packer, const ReplayRecord& record, ReplayBytes* out) {
+    ReplayBytes encoded;
+    encodeReplayRecord(record, packer->version, &encoded);
+    out->size = 0;
+    if (packer->version == REPLAY_FIRST_VERSION) {
+        putBytes(out, encoded.data, encoded.size);
+        return;
+    }
+    const bool pumpAgain = std::exchange(packer->lastPump, record.kind == REPLAY_PUMP);
+    if ((record.kind != REPLAY_PUMP || pumpAgain) && record.kind != REPLAY_END)
+        return addToPass(packer, encoded, out);
+    endPass(packer, out);
+    packer->passSize = 0;
+    packer->passLong = false;
+    if (record.kind == REPLAY_PUMP) return addToPass(packer, encoded, out);
+    putAgain(packer, out);
+    putBytes(out, encoded.data, encoded.size);
 }
 
 bool openReplayFile(ReplayFile* replay, const char* path, std::string* why) {
@@ -164,7 +235,9 @@ bool openReplayFile(ReplayFile* replay, const char* path, std::string* why) {
 bool startReplayFile(ReplayFile* replay, const ReplayHeader& header) {
     ReplayBytes bytes;
     encodeReplayHeader(header, &bytes);
-    write(replay, bytes, replay->maxBytes);
+    replay->packer = ReplayPacker();
+    replay->packer.version = header.version;
+    write(replay, bytes.data, bytes.size, replay->maxBytes);
     if (flushReplayFile(replay) && !replay->replaces.empty() &&
         rename(replay->made.c_str(), replay->replaces.c_str()) != 0)
         replay->error = errno;
@@ -177,11 +250,15 @@ bool startReplayFile(ReplayFile* replay, const ReplayHeader& header) {
     return !replay->error;
 }
 
+// What the footer brings with it, held until then, leaves the footer its room as every record
+// does.
 void writeReplayRecord(ReplayFile* replay, const ReplayRecord& record) {
     ReplayBytes bytes;
-    encodeReplayRecord(record, &bytes);
-    const bool footer = record.kind == REPLAY_END;
-    write(replay, bytes, replay->maxBytes - (footer ? 0 : REPLAY_FOOTER_BYTES));
+    packReplayRecord(&replay->packer, record, &bytes);
+    const size_t footer = record.kind == REPLAY_END ? REPLAY_FOOTER_BYTES : 0;
+    const size_t footerAt = bytes.size - std::min(bytes.size, footer);
+    write(replay, bytes.data, footerAt, replay->maxBytes - REPLAY_FOOTER_BYTES);
+    write(replay, bytes.data + footerAt, bytes.size - footerAt, replay->maxBytes);
 }
 
 bool replayNearlyFull(const ReplayFile& replay) {

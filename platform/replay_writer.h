@@ -4,18 +4,37 @@
 
 #include "platform/replay_format.h"
 
-// The encoded bytes of a header or a record, at most REPLAY_MAX_RECORD_BYTES.
-constexpr size_t REPLAY_MAX_RECORD_BYTES = 16 + 2 * 5 * KEY_COUNT + REPLAY_GAME_START_MAX;
+// The encoded bytes of a header or a record, at most REPLAY_MAX_RECORD_BYTES, or of what a
+// record makes final in a compact body: a count due, a pass held, and the record.
+constexpr size_t REPLAY_MAX_RECORD_BYTES = 16 + 2 * 5 * KEY_COUNT;
+static_assert(REPLAY_MAX_RECORD_BYTES >= 1 + VARINT_MAX_BYTES + REPLAY_GAME_START_MAX,
+              "a game start fits a record");
+constexpr size_t REPLAY_MAX_PACKED_BYTES =
+    1 + VARINT_MAX_BYTES + REPLAY_KEPT_PASS_BYTES + REPLAY_MAX_RECORD_BYTES;
 struct ReplayBytes {
-    uint8_t data[REPLAY_MAX_RECORD_BYTES];
+    uint8_t data[REPLAY_MAX_PACKED_BYTES];
     size_t size = 0;
 };
 
 void encodeReplayHeader(const ReplayHeader& header, ReplayBytes* out);
-void encodeReplayRecord(const ReplayRecord& record, ReplayBytes* out);
+// One record as it is written out in a body of this version.
+void encodeReplayRecord(const ReplayRecord& record, uint32_t version, ReplayBytes* out);
 
-// The footer's bytes: its kind, the frames and the last frame's hash.
-constexpr size_t REPLAY_FOOTER_BYTES = 1 + REPLAY_FRAMES_BYTES + REPLAY_HASH_BYTES + 14;
+// The writer's side of the compact passes: the pass being written, held while it may still be
+// one to keep, and how many times the last pass came again since that was last written.
+struct ReplayPacker {
+    uint32_t version = REPLAY_VERSION;
+    ReplayPassTable passes;
+    uint8_t pass[REPLAY_KEPT_PASS_BYTES];
+    size_t passSize = 0;
+    bool passLong = false;  // too long to keep: written out as it comes
+    bool lastPump = false;  // the last record was a pump: the pass goes on
+    uint32_t again = 0;
+};
+// The bytes that this record makes final, in the order they are written; version 1 writes
+// every record out as it comes.
+void packReplayRecord(ReplayPacker* packer, const ReplayRecord& record, ReplayBytes* out);
+
 // What a session writes once it has been asked to end: a quit takes a frame or two, a few
 // hundred bytes; the rest is margin.
 constexpr size_t REPLAY_ENDING_BYTES = size_t(64) << 10;
@@ -31,6 +50,7 @@ struct ReplayFile {
     size_t maxBytes = REPLAY_MAX_BYTES;  // the reader's limit
     std::string made;                    // the file this recording made, until it has started
     std::string replaces;  // the old replay that the made file replaces when it starts
+    ReplayPacker packer;   // of the version the header says
 };
 
 // Opens the place of a new replay without touching what is there: a path that is nothing yet is
@@ -40,8 +60,10 @@ struct ReplayFile {
 // file's name, such as "cannot be written: Permission denied".
 bool openReplayFile(ReplayFile* replay, const char* path, std::string* why);
 // Writes the header and hands it to the system, and only then puts the new replay in the old
-// one's place. False once anything failed: the file made is removed, and an old replay stays.
+// one's place. The body is written in the header's version. False once anything failed: the file
+// made is removed, and an old replay stays.
 bool startReplayFile(ReplayFile* replay, const ReplayHeader& header);
+// A record of a compact body may reach the file only with a later one (a pump, the footer).
 void writeReplayRecord(ReplayFile* replay, const ReplayRecord& record);
 // Whether the session must end now for its last records and the footer to fit.
 bool replayNearlyFull(const ReplayFile& replay);

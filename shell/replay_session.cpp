@@ -104,6 +104,16 @@ void beginRecording() {
     startRecording(G_session.display, &G_session.file);
 }
 
+// What the footer says of the game just over (of a session, the last one).
+ReplaySummary summaryNow() {
+    ReplaySummary summary;
+    summary.date = int64_t(time(nullptr));
+    summary.difficulty = uint8_t(G_difficulty);
+    summary.score = uint32_t(G_score);
+    summary.chapter = uint8_t(Level::chapterNum);
+    return summary;
+}
+
 int runProgram() {
     selectBackend(G_session.display);
     char name[] = "velmora";
@@ -174,12 +184,7 @@ void gameBegins() {
 }
 
 void gameEnds() {
-    ReplaySummary summary;
-    summary.date = time(nullptr);
-    summary.difficulty = uint8_t(G_difficulty);
-    summary.score = uint32_t(G_score);
-    summary.chapter = uint8_t(Level::chapterNum);
-    if (G_session.mode == SESSION_KEPT) endKeptGame(summary);
+    if (G_session.mode == SESSION_KEPT) endKeptGame(summaryNow());
     if (G_session.oneGame) endReplayedGame();
 }
 
@@ -201,7 +206,7 @@ int recordSession(const char* program, const char* path, BackendId display) {
     if (!openReplayFile(&G_session.file, path, &why)) return refuse(path, why);
     G_session.mode = SESSION_RECORD;
     int status = runProgram();
-    if (!finishRecording()) {
+    if (!finishRecording(summaryNow())) {
         printf("The recording in %s stopped early: %s\n", path, strerror(G_session.file.error));
         status = EXIT_BAD_FILE;
     }

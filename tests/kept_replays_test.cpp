@@ -81,7 +81,7 @@ std::vector<KeptEnd> gameEnds() {
         {"RefusedContinue", refuse.text, "_normal_3600.vrp", "This game is kept as a replay"},
         {"QuitRequest", closed.text, "_normal_0.vrp", "This game is kept as a replay"},
         {"Finished", finishedGame(), "_easy_1472680.vrp", "This game is kept as a replay"},
-        {"FullDisk", leave.text, nullptr, "This game's replay cannot be kept: replays/", 2048},
+        {"FullDisk", leave.text, nullptr, "could not be written: File too large", 300},
         {"UnwritableDirectory", leave.text, nullptr, "This game's replay cannot be kept: replays/",
          -1, true},
     };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,9 +90,12 @@ Recording takeApart(const std::string& path) {
     }
     r.footer.value = r.info.frames;
     r.footer.hash = r.info.lastHash;
+    r.footer.summary = r.info.summary;
     return r;
 }
 
+// Written as the recorder writes them, in the header's version: without a footer, what a
+// recording cut off leaves, the pass it was writing not yet in the file.
 std::vector<uint8_t> putTogether(const ReplayHeader& header,
                                  const std::vector<ReplayRecord>& records,
                                  const ReplayRecord* footer) {
@@ -99,12 +103,14 @@ std::vector<uint8_t> putTogether(const ReplayHeader& header,
     ReplayBytes bytes;
     encodeReplayHeader(header, &bytes);
     out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+    ReplayPacker packer;
+    packer.version = header.version;
     for (const ReplayRecord& record : records) {
-        encodeReplayRecord(record, &bytes);
+        packReplayRecord(&packer, record, &bytes);
         out.insert(out.end(), bytes.data, bytes.data + bytes.size);
     }
     if (footer) {
-        encodeReplayRecord(*footer, &bytes);
+        packReplayRecord(&packer, *footer, &bytes);
         out.insert(out.end(), bytes.data, bytes.data + bytes.size);
     }
     return out;
@@ -442,6 +448,13 @@ std::vector<uint8_t> text(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// The replay's header, then these bytes of a body.
+std::vector<uint8_t> afterHeader(const Recording& r, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes = putTogether(r.info.header, {}, nullptr);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
 std::vector<Damage> damages() {
     return {
         {"not_a_replay", [](Recording) { return text("Velmora.cfg\n"); }, "is not a replay"},
@@ -451,10 +464,10 @@ std::vector<Damage> damages() {
          "is cut short in the header"},
         {"other_version",
          [](Recording r) {
-             r.bytes[REPLAY_VERSION_AT] = 2;
+             r.bytes[REPLAY_VERSION_AT] = 3;
              return r.bytes;
          },
-         "is a replay of format version 2; this game plays version 1"},
+         "is a replay of format version 3; this game plays versions 1 and 2"},
         {"other_game",
          [](Recording r) {
              r.bytes[REPLAY_CONTENT_ID_AT] ^= 1;
@@ -574,6 +587,69 @@ std::vector<Damage> damages() {
              return putTogether(r);
          },
          "has a checkpoint out of place at byte"},
+        {"footer_without_summary",
+         [](Recording r) {
+             r.bytes.resize(r.bytes.size() - REPLAY_SUMMARY_BYTES);
+             return r.bytes;
+         },
+         "is cut short in the footer", true},
+        {"game_start_too_long",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_GAME_START, 0x81, 0x08});  // 1025 bytes
+         },
+         "has a game start too long at byte 33"},
+        {"second_game_start",
+         [](Recording r) {
+             ReplayRecord start;
+             start.kind = REPLAY_GAME_START;
+             start.blobSize = 3;
+             memset(start.blob, 7, start.blobSize);
+             r.records.insert(r.records.begin() + 2, {start, start});
+             return putTogether(r);
+         },
+         "has a second game start at byte"},
+        // Passes of a pump with no change; as the last one, such a pass is counted, never named.
+        {"pass_never_written",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PASS + 1});
+         },
+         "names a pass never written at byte 36"},
+        {"count_of_no_pass",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_AGAIN, 1});
+         },
+         "names a pass never written at byte 33"},
+        {"pass_written_out_again",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_MUSIC_DONE, REPLAY_PUMP, 0, 0,
+                                    REPLAY_MUSIC_DONE, REPLAY_PUMP, 1, 0});
+         },
+         "has a pass not written as the game writes it at byte 37"},
+        {"pass_named_where_counted",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PASS});
+         },
+         "has a pass not written as the game writes it at byte 36"},
+        {"count_after_a_short_count",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_AGAIN, 1, REPLAY_AGAIN, 1});
+         },
+         "has a pass not written as the game writes it at byte 38"},
+        {"record_after_a_name",
+         [](Recording r) {
+             return afterHeader(r, {REPLAY_PUMP, 0, 0, REPLAY_PRESENT, REPLAY_PUMP, 0, 0,
+                                    REPLAY_PASS, REPLAY_PRESENT});
+         },
+         "has a pass not written as the game writes it at byte 41"},
+        // Frame 600 comes in the fifth count of a pass that shows a frame: where the count is.
+        {"checkpoint_out_of_place_in_a_count",
+         [](Recording r) {
+             const uint8_t count = REPLAY_AGAIN_MAX;
+             return afterHeader(
+                 r, {REPLAY_PUMP, 0, 0, REPLAY_PRESENT, REPLAY_AGAIN, count, REPLAY_AGAIN, count,
+                     REPLAY_AGAIN, count, REPLAY_AGAIN, count, REPLAY_AGAIN, count});
+         },
+         "has a checkpoint out of place at byte 45"},
     };
 }
 
@@ -627,6 +703,160 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndStatus2Table) {
     }
 }
 
+// A version 1 replay made today, every record written out, plays as its version 2 twin does:
+// the same frames to the same hash, to match; the compact one is a fraction of its size.
+TEST(Replay, AVersion1ReplayPlaysToMatchAsItsVersion2TwinDoes) {
+    ProgramRun program("replay-version-1");
+    const std::string path = recordShortSession(program);
+    Recording plain = takeApart(path);
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    const std::string old = program.scratch + "/plain.vrp";
+    writeFile(old, putTogether(plain));
+    ASSERT_EQ(replay(program, path), 0) << program.output;
+    const std::string compact = lastLine(program.output);
+    EXPECT_NE(compact.find(" match"), std::string::npos) << compact;
+    ASSERT_EQ(replay(program, old), 0) << program.output;
+    EXPECT_EQ(lastLine(program.output), compact);
+    EXPECT_EQ(takeApart(old).records.size(), plain.records.size());
+    EXPECT_LT(fs::file_size(path) * 2, fs::file_size(old));
+}
+
+// A list of replays reads only the header and the footer: what the recording says of its game,
+// as it ended; a file without a whole footer of version 2 has no summary to give.
+TEST(Replay, TheSummaryIsReadFromTheFooterAloneTable) {
+    ProgramRun program("replay-summary");
+    const int64_t before = time(nullptr);
+    const std::string path = record(program, gameScript(), "game");
+    const int64_t after = time(nullptr);
+    const Recording recording = takeApart(path);
+    ReplayHeader header;
+    uint32_t frames = 0;
+    ReplaySummary summary;
+    std::string why;
+    ASSERT_TRUE(readReplaySummary(path.c_str(), &header, &frames, &summary, &why)) << why;
+    EXPECT_EQ(header.contentId, recording.info.header.contentId);
+    EXPECT_EQ(frames, recording.info.frames);
+    EXPECT_GE(summary.date, before);
+    EXPECT_LE(summary.date, after);
+    EXPECT_EQ(summary.difficulty, recording.info.header.settings[4]);
+    EXPECT_GT(summary.score, 0u);
+    EXPECT_EQ(summary.chapter, 1);
+    EXPECT_EQ(recording.info.summary.score, summary.score) << "the check reads another summary";
+
+    Recording plain = recording;
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    std::vector<uint8_t> cut = recording.bytes;
+    cut.pop_back();
+    std::vector<uint8_t> later = recording.bytes;
+    later[REPLAY_VERSION_AT] = 3;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{"version_1", putTogether(plain), "has no summary (format version 1)"},
+          Case{"cut", cut, "is cut short (it has no footer)"},
+          Case{"header_only", putTogether(recording.info.header, {}, nullptr),
+               "is cut short (it has no footer)"},
+          Case{"later_version", later,
+               "is a replay of format version 3; this game plays versions 1 and 2"},
+          Case{"not_a_replay", text("Velmora.cfg\n"), "is not a replay"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = program.scratch + "/" + c.name + ".vrp";
+        writeFile(file, c.bytes);
+        EXPECT_FALSE(readReplaySummary(file.c_str(), &header, &frames, &summary, &why));
+        EXPECT_EQ(why, c.says);
+    }
+    EXPECT_FALSE(readReplaySummary(program.scratch.c_str(), &header, &frames, &summary, &why));
+    EXPECT_EQ(why, "is not a regular file");
+}
+
+// The passes the writer names and counts, and what the reader gives back from them: the very
+// records written, in order. A pass is a pump, a clock step that tells it from the others, and
+// a wait; 'L' is one too long to keep.
+TEST(Replay, UnchangedPassesAreWrittenCompactlyAndReadBackAsTheyWereTable) {
+    const auto passOf = [](char name) {
+        std::vector<ReplayRecord> records(3);
+        records[0].kind = REPLAY_PUMP;
+        records[1].kind = REPLAY_TICKS;
+        records[1].value = name == 'L' ? 1 : uint32_t(name - 'a' + 1);
+        records[2].kind = REPLAY_DELAY;
+        records[2].value = IDLE_PASS_MS;
+        if (name != 'L') return records;
+        ReplayRecord playing;
+        playing.kind = REPLAY_MIXER;
+        playing.call = MIX_PLAYING;
+        records.insert(records.end(), REPLAY_KEPT_PASS_BYTES, playing);
+        return records;
+    };
+    const auto written = [](char name) {
+        return std::vector<uint8_t>{
+            REPLAY_PUMP,          0, 0, REPLAY_TICKS, uint8_t(name - 'a' + 1), REPLAY_DELAY,
+            uint8_t(IDLE_PASS_MS)};
+    };
+    std::vector<uint8_t> writtenLong = written('a');
+    for (size_t i = 0; i < REPLAY_KEPT_PASS_BYTES; ++i)
+        writtenLong.insert(writtenLong.end(), {REPLAY_MIXER, MIX_PLAYING, 0});
+    const uint8_t again = REPLAY_AGAIN;
+    const uint8_t named = REPLAY_PASS;
+    struct Case {
+        std::string passes;
+        std::vector<std::vector<uint8_t>> body;
+    };
+    const Case cases[] = {
+        {"aaa", {written('a'), {again, 2}}},
+        {"abab", {written('a'), written('b'), {named + 0, named + 1}}},
+        {std::string(REPLAY_AGAIN_MAX + 2, 'a'),
+         {written('a'), {again, REPLAY_AGAIN_MAX, again, 1}}},
+        {"aba", {written('a'), written('b'), {named + 0}}},
+        // After a pass too long to keep, the last kept is named: there is no last to count.
+        {"aLa", {written('a'), writtenLong, {named + 0}}},
+        // Nine others since: the first is no longer kept.
+        {"abcdefghia",
+         {written('a'), written('b'), written('c'), written('d'), written('e'), written('f'),
+          written('g'), written('h'), written('i'), written('a')}},
+    };
+    ReplayHeader header;
+    const uint8_t defaults[REPLAY_SETTINGS_SIZE] = {12, 18, 19, 16, 1, 0, 1};
+    memcpy(header.settings, defaults, sizeof defaults);
+    header.contentId = replayContentId(header.settings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passes);
+        std::vector<ReplayRecord> records;
+        for (char name : c.passes) {
+            const std::vector<ReplayRecord> pass = passOf(name);
+            records.insert(records.end(), pass.begin(), pass.end());
+        }
+        ReplayRecord footer;
+        const std::vector<uint8_t> bytes = putTogether(header, records, &footer);
+        std::vector<uint8_t> body;
+        for (const std::vector<uint8_t>& part : c.body)
+            body.insert(body.end(), part.begin(), part.end());
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + REPLAY_HEADER_SIZE,
+                                       bytes.end() - REPLAY_FOOTER_BYTES),
+                  body);
+
+        ReplaySource source;
+        replaySourceOfMemory(bytes.data(), bytes.size(), &source);
+        ReplayInfo info;
+        std::string why;
+        ASSERT_TRUE(checkReplay(&source, configInRange, replayContentId, &info, &why)) << why;
+        ReplayReading reading;
+        startReading(&source, info, &reading);
+        ReplayRecord record;
+        for (const ReplayRecord& expected : records) {
+            ASSERT_TRUE(nextReplayRecord(&reading, &record));
+            EXPECT_EQ(record.kind, expected.kind);
+            if (record.kind == REPLAY_MIXER)
+                EXPECT_EQ(record.call, expected.call);
+            else
+                EXPECT_EQ(record.value, expected.value);
+        }
+        EXPECT_FALSE(nextReplayRecord(&reading, &record));
+    }
+}
+
 // A recording whose disk fills keeps what it wrote before: a replay cut short, which plays
 // the very frames of the start of the run and says it is incomplete; the recording says it
 // stopped early and ends with status 2.
@@ -635,7 +865,7 @@ TEST(Replay, ARecordingThatCannotGoOnLeavesAReplayOfItsStart) {
     const std::string script = gameScript();
     ASSERT_EQ(program.run(script, "--hash-every 1"), 0) << program.output;
     const std::vector<std::string> ran = hashLines(program);
-    constexpr long FULL_AT = 6000;
+    constexpr long FULL_AT = 2000;
     program.fileSizeLimit = FULL_AT;
     const std::string path = record(program, script, "full", "", 2);
     program.fileSizeLimit = -1;
@@ -680,12 +910,18 @@ protected:
         if (capturing) said();
         headlessReset();
     }
+    // A pass of a game that reads the clock, waits and pumps; it waits otherwise than the last
+    // few passes did, so that each is written out and takes its bytes.
+    uint32_t playPass(size_t pass) {
+        constexpr size_t WAITS = REPLAY_KEPT_PASSES + 1;
+        backend().ticks();
+        backend().delay(uint32_t(pass % WAITS + 1));
+        return backend().pump();
+    }
     // Pumps until the game is asked to quit; false if it never is.
     bool playUntilQuit() {
-        for (size_t pass = 0; pass < file.maxBytes; ++pass) {
-            backend().ticks();
-            if (backend().pump() & REQUEST_QUIT) return true;
-        }
+        for (size_t pass = 0; pass < file.maxBytes; ++pass)
+            if (playPass(pass) & REQUEST_QUIT) return true;
         return false;
     }
     std::string said() {
@@ -702,7 +938,7 @@ private:
 TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
     ASSERT_TRUE(playUntilQuit());
     EXPECT_TRUE(backend().pump() & REQUEST_QUIT);
-    EXPECT_TRUE(finishRecording());
+    EXPECT_TRUE(finishRecording(ReplaySummary()));
     EXPECT_EQ(said(), "The recording in " + path + " has reached the largest size of a replay (" +
                           std::to_string(file.maxBytes) + " bytes): the game ends here\n");
     EXPECT_LE(fs::file_size(path), file.maxBytes);
@@ -716,8 +952,8 @@ TEST_F(LargestRecording, AsksTheGameToQuitAndEndsWhole) {
 // replay cut short, which the reader takes as such.
 TEST_F(LargestRecording, AGameThatPlaysOnIsCutOffWithinTheLimit) {
     ASSERT_TRUE(playUntilQuit());
-    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) backend().pump();
-    EXPECT_FALSE(finishRecording());
+    for (size_t pass = 0; pass < REPLAY_ENDING_BYTES; ++pass) playPass(pass);
+    EXPECT_FALSE(finishRecording(ReplaySummary()));
     EXPECT_EQ(file.error, EFBIG);
     EXPECT_LE(fs::file_size(path), file.maxBytes - REPLAY_FOOTER_BYTES);
     const Recording recording = takeApart(path);
@@ -736,7 +972,7 @@ TEST_F(LargestRecording, AClockThatJumpsIsGivenAtMostAReplaysStep) {
     backend().pump();
     headlessClockTo(started + 3600 * 1000 + 16);
     EXPECT_EQ(backend().ticks(), started + REPLAY_MAX_CLOCK_GAP_MS + 16);
-    EXPECT_TRUE(finishRecording());
+    EXPECT_TRUE(finishRecording(ReplaySummary()));
     said();
     EXPECT_TRUE(takeApart(path).info.complete);
 }
@@ -848,19 +1084,20 @@ TEST(Replay, ALargeReplayIsReadInLittleMemoryTable) {
     const Recording recording = takeApart(path);
     const std::string plays = program.scratch + "/plays.vrp";
     {
-        // The music's end, a byte, again and again after the last call: the game only hears
-        // it. Written a piece at a time: a run's resident size counts this process's until it
-        // starts.
+        // The music's end, a byte, again and again after the first call, before the game has
+        // hooked the music: it hears nothing of it. The first pass, the start-up's, is too long
+        // to be kept, so the bytes only lengthen it. Written a piece at a time: a run's resident
+        // size counts this process's until it starts.
         std::ofstream file(plays, std::ios::binary);
-        const std::vector<uint8_t> body =
-            putTogether(recording.info.header, recording.records, nullptr);
-        file.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));
+        ReplayBytes first;
+        encodeReplayRecord(recording.records[0], REPLAY_VERSION, &first);
+        const std::streamsize split = std::streamsize(REPLAY_HEADER_SIZE + first.size);
+        const char* bytes = reinterpret_cast<const char*>(recording.bytes.data());
+        file.write(bytes, split);
         const std::vector<char> done(REPLAY_READ_CHUNK, char(REPLAY_MUSIC_DONE));
         for (size_t written = 0; written < LARGE; written += done.size())
             file.write(done.data(), std::streamsize(done.size()));
-        ReplayBytes footer;
-        encodeReplayRecord(recording.footer, &footer);
-        file.write(reinterpret_cast<const char*>(footer.data), std::streamsize(footer.size));
+        file.write(bytes + split, std::streamsize(recording.bytes.size()) - split);
     }
     const std::string refused = program.scratch + "/refused.vrp";
     writeFile(refused, putTogether(recording.info.header, {}, nullptr));
@@ -950,7 +1187,10 @@ void changeOnce(uint32_t) {
 TEST(Replay, AReplayChangedWhileItPlaysEndsIncompleteTable) {
     ProgramRun program("replay-changing");
     const std::string path = record(program, BOSS_SCRIPT, "boss");
-    const std::vector<uint8_t> recorded = readFile(path);
+    // Written out plainly, as version 1 is, the replay is larger than what two reads hold.
+    Recording plain = takeApart(path);
+    plain.info.header.version = REPLAY_FIRST_VERSION;
+    const std::vector<uint8_t> recorded = putTogether(plain);
     constexpr size_t KEPT = REPLAY_READ_CHUNK * 9 / 8;  // past what the first read holds
     ASSERT_GT(recorded.size(), 2 * REPLAY_READ_CHUNK);
     struct Case {

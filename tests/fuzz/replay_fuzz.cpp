@@ -1,7 +1,9 @@
-// libFuzzer target: any bytes as a replay. Whatever they hold, the check never reads out of
-// bounds, and a replay it accepts is exactly what the writer makes of the records read from it:
-// one way to write each replay, so nothing the reader lets through can mean two things. The
-// frames counted match the footer's, and the body ends where the footer starts. Then a replay
+// libFuzzer target: any bytes as a replay, of either version. Whatever they hold, the check never
+// reads out of bounds, and a replay it accepts is exactly what the writer makes of the records
+// read from it, passes named and counted as the writer names and counts them: one way to write
+// each replay, so nothing the reader lets through can mean two things. Of a replay cut short,
+// what the writer has made final is where the replay starts. The frames counted match the
+// footer's, and the body ends where the footer starts. Then a replay
 // it accepts plays, from a file, on the headless backend, as `velmora-dev replay` plays one:
 // whatever the game asks of it, the playback answers or ends it, without a fault.
 //
@@ -100,22 +102,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t frames = 0;
     ReplayRecord record;
     ReplayReading reading;
+    ReplayPacker packer;
+    packer.version = info.header.version;
     startReading(&source, info, &reading);
     while (nextReplayRecord(&reading, &record)) {
         require(record.kind != REPLAY_END, "a footer inside the body");
+        require(record.kind != REPLAY_PASS && record.kind != REPLAY_AGAIN, "a pass left named");
         frames += showsFrame(record.kind);
-        encodeReplayRecord(record, &bytes);
+        packReplayRecord(&packer, record, &bytes);
         append(&rewritten, bytes);
-        require(rewritten.size() == reading.at, "a record read is not the one written");
+        require(rewritten.size() <= reading.cursor.at, "a record read is not the one written");
     }
     require(!reading.changed, "a record checked reads otherwise");
-    require(rewritten.size() == info.bodyEnd, "the body ends elsewhere");
+    require(reading.cursor.at == info.bodyEnd, "the body ends elsewhere");
     require(frames == info.frames, "the frames counted differ from the footer's");
     if (info.complete) {
         record = ReplayRecord();
         record.value = info.frames;
         record.hash = info.lastHash;
-        encodeReplayRecord(record, &bytes);
+        record.summary = info.summary;
+        packReplayRecord(&packer, record, &bytes);
         append(&rewritten, bytes);
         require(rewritten.size() == size, "bytes after the footer");
     }
