@@ -83,16 +83,18 @@ var velmoraReplays = {
         velmoraPage.element('watch-again').hidden = true;
         velmoraPage.element('replay-playing').hidden = !velmoraReplays.watching;
         velmoraPage.element('replay-watch').hidden = !velmoraReplays.watching;
-        velmoraPage.replayProgress(0, 0, '1x', false);
+        // Until the playback tells its first frame.
+        velmoraPage.element('replay-bar').value = 0;
+        velmoraPage.element('replay-position').textContent = '';
     },
 
     // The playback's last line, or the game's refusal of the file, is the page's to show.
     heard: function(text, refused) {
         var path = velmoraReplays.watching;
         if (!path) return;
-        if (refused ? text.indexOf('velmora: ' + path + ' ') !== 0 :
-                      !VELMORA_REPLAY_RESULT.test(text))
-            return;
+        var last = refused ? text.indexOf('velmora: ' + path + ' ') === 0 :
+                             VELMORA_REPLAY_RESULT.test(text);
+        if (!last) return;
         velmoraReplays.resultNote = velmoraPage.note(text);
         velmoraReplays.watching = null;
         velmoraPage.element('replay-playing').hidden = true;
@@ -310,10 +312,13 @@ var velmoraReplays = {
 
     row: function(entry) {
         var row = document.createElement('tr');
-        var name = document.createElement('td');
-        name.textContent = entry.name;
-        var size = document.createElement('td');
-        size.textContent = velmoraReplays.size(entry.size);
+        var cell = function(part) {
+            var td = row.insertCell();
+            if (typeof part === 'string')
+                td.textContent = part;
+            else
+                td.appendChild(part);
+        };
         var watch = document.createElement('button');
         watch.type = 'button';
         watch.textContent = 'Watch';
@@ -326,11 +331,7 @@ var velmoraReplays = {
         link.download = entry.name;
         link.href = '#';
         link.addEventListener('click', velmoraReplays.download);
-        [name, size, watch, link].forEach(function(part, i) {
-            var cell = i < 2 ? part : document.createElement('td');
-            if (i >= 2) cell.appendChild(part);
-            row.appendChild(cell);
-        });
+        [entry.name, velmoraReplays.size(entry.size), watch, link].forEach(cell);
         return row;
     },
 
