@@ -1,6 +1,5 @@
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "assets/images.h"
 #include "platform/backend.h"
@@ -14,6 +13,8 @@
 #ifndef __EMSCRIPTEN__
 #include "shell/extras.h"
 #else
+#include <cstdlib>
+
 #include "level/level.h"
 #include "shell/services/assets.h"
 #include "shell/services/sound.h"

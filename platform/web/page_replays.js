@@ -18,7 +18,7 @@ var VELMORA_REPLAY_FPS = 60;
 // click between two of its looks is seen all the same.
 var VELMORA_BUTTON_PUMPS = 2;
 var VELMORA_REPLAY_RESULT = /^replay: frames=/;
-// A file's name as the game may be given it: no folders, nothing the shell would read.
+// A file's name the page may hand the game: no folder in it, and not hidden or one going up.
 var VELMORA_SAFE_NAME = /^[\w][\w.-]*$/;
 
 var velmoraReplays = {
