@@ -1300,11 +1300,43 @@ async function recordedInPagePlaysOnDesktop(server, desktop) {
         ' desktop\'s content id.');
 }
 
+// A game played in the page is kept by the game itself, listed, watched to match in the page and,
+// downloaded, on the desktop.
+const KEPT_GAME = /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_normal_\d+\.vrp$/;
+async function keepsItsGames(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title before a kept game', 'title_prompt.png', 'title_plain.png');
+        await pressAll(page, ['Return', 'Return']);
+        await page.keyDown(FIRE);
+        await page.waitFor(`velmoraPage.framesShown > ${BLACK_FRAME + FIRST_SECOND_FRAMES}`);
+        await page.keyUp(FIRE);
+        await page.press('Escape');
+        const name = await page.waitFor(`Array.from(document.querySelectorAll('#replay-list a'),
+            (a) => a.download).find((name) => ${KEPT_GAME}.test(name))`);
+        const file = join(scratch, name);
+        writeFileSync(file, await download(page, name));
+        const played = playOnDesktop(file);
+        if (played.status !== 0 || played.result[3] !== 'match')
+            fail(`kept in the page, ${name} plays on the desktop to "${played.line}"`);
+        await page.evaluate('document.querySelector(\'#replay-list button\').click()');
+        const line = await replayLine(page);
+        if (line !== played.line) fail(`kept in the page, ${name} plays there to "${line}"`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log(
+        'A game played in the page was kept, and played to match there and on the desktop.');
+}
+
 async function replaysBothWays(server) {
     const desktop = desktopReplay();
     await watchesReplays(server, desktop);
     await keepsReplays(server, desktop);
     await recordedInPagePlaysOnDesktop(server, desktop);
+    await keepsItsGames(server);
 }
 async function main() {
     renderReferences();
