@@ -37,8 +37,15 @@ enum BackendId {
 // SDL, and the desktop no page.
 #ifdef __EMSCRIPTEN__
 constexpr BackendId WINDOW_BACKEND = BACKEND_WEB;
-// Once a game has ended, the page offers to play again: this sleeps until the player takes it.
-void webAwaitPlayAgain();
+// What the page asks the game to do: play, or watch or record a replay in the file it names.
+enum WebRunKind { WEB_PLAY, WEB_WATCH, WEB_RECORD };
+struct WebRun {
+    WebRunKind kind = WEB_PLAY;
+    const char* path = nullptr;  // the replay's, valid until the next run is asked for
+};
+// The page answers at once for the first run; once one has ended, it offers to play again or to
+// watch a replay, and this sleeps until the player chooses.
+WebRun webAwaitRun();
 #else
 constexpr BackendId WINDOW_BACKEND = BACKEND_SDL;
 #endif

@@ -14,7 +14,9 @@ void velmora_page_show(const uint32_t* picture, int width, int height);
 int velmora_page_blurred();  // since the last call
 void velmora_page_alert(const char* title, const char* text);
 void velmora_page_ended();
-int velmora_page_play_again();  // since the game ended
+int velmora_page_quit_asked();  // since the last call
+// The run the page asks for next, its file's path copied into path; -1 while it asks for none.
+int velmora_page_next_run(char* path, int size);
 }
 
 namespace {
@@ -23,7 +25,8 @@ namespace {
 // Velmora.cfg included.
 constexpr mode_t FILE_MASK = S_IWGRP | S_IWOTH;
 constexpr uint32_t OPAQUE = 0xFF000000;
-constexpr uint32_t PLAY_AGAIN_POLL_MS = 50;
+constexpr uint32_t NEXT_RUN_POLL_MS = 50;
+constexpr int PATH_SIZE = 4096;
 
 // Where each channel lies in an RGB565 pixel, and in the canvas's bytes R, G, B, A.
 struct Channel {
@@ -36,6 +39,7 @@ struct WebState {
     uint32_t picture[SCREEN_PIXELS] = {};
     double start = -1;    // the first open's; the silent mixer's clock never goes back
     bool waited = false;  // since the last pump
+    char runPath[PATH_SIZE] = {};
 };
 WebState web;
 
@@ -76,12 +80,14 @@ void webPresent(const uint16_t* frame) {
 }
 
 // The page runs only while the game sleeps: a loop that pumps without waiting still hands it a
-// turn at every pump, or its keys and pictures would never arrive.
+// turn at every pump, or its keys and pictures would never arrive. The page asks the game to quit,
+// as closing the window would, when the player opens a replay during it.
 uint32_t webPump() {
     if (!web.waited) emscripten_sleep(0);
     web.waited = false;
     now();
-    return velmora_page_blurred() ? REQUEST_BLUR : 0;
+    const uint32_t blurred = velmora_page_blurred() ? REQUEST_BLUR : 0;
+    return blurred | (velmora_page_quit_asked() ? REQUEST_QUIT : 0);
 }
 
 const uint8_t* webKeyboard() {
@@ -112,8 +118,11 @@ void webQuit() {
 
 }  // namespace
 
-void webAwaitPlayAgain() {
-    while (!velmora_page_play_again()) emscripten_sleep(PLAY_AGAIN_POLL_MS);
+WebRun webAwaitRun() {
+    int kind;
+    while ((kind = velmora_page_next_run(web.runPath, PATH_SIZE)) < 0)
+        emscripten_sleep(NEXT_RUN_POLL_MS);
+    return {WebRunKind(kind), web.runPath};
 }
 
 const PlatformBackend G_webBackend = {webOpen,  webClose, webPresent, webPump,  webKeyboard,

@@ -13,7 +13,11 @@
 #ifndef __EMSCRIPTEN__
 #include "shell/extras.h"
 #else
+#include <cstdlib>
+
+#include "level/level.h"
 #include "shell/services/assets.h"
+#include "shell/services/sound.h"
 #endif
 
 namespace {
@@ -58,13 +62,41 @@ int runGame(int argc, char** argv) {
     return SDL_main(argc, argv);
 }
 #else
-// A page is not closed when the game ends: it offers to play again, and the game starts over as
-// from the page's opening, on the settings saved so far and its sounds loaded anew.
+// A replay is watched or recorded in the page as on the desktop, where the program starts with
+// rand() where it begins and without a sound player, whose making opens the mixer: so it plays
+// there as here, whatever was played in the page before it.
+void startAsAProgram() {
+    srand(1);
+    delete Level::soundSystem;
+    Level::soundSystem = nullptr;
+}
+
+void runInPage(const WebRun& run, int argc, char** argv) {
+    switch (run.kind) {
+        case WEB_WATCH:
+            startAsAProgram();
+            G_keepScores = false;
+            replaySession("velmora", run.path, WINDOW_BACKEND, true);
+            G_keepScores = true;
+            return;
+        case WEB_RECORD:
+            startAsAProgram();
+            recordSession("velmora", run.path, WINDOW_BACKEND);
+            return;
+        case WEB_PLAY:
+            selectBackend(WINDOW_BACKEND);
+            SDL_main(argc, argv);
+            return;
+    }
+}
+
+// A page is not closed when the game ends: it offers to play again or to watch a replay, and the
+// game starts over as from the page's opening, on the settings saved so far and its sounds
+// loaded anew.
 int runGame(int argc, char** argv) {
     for (;;) {
-        SDL_main(argc, argv);
+        runInPage(webAwaitRun(), argc, argv);
         freeGameLUTs();
-        webAwaitPlayAgain();
     }
 }
 #endif

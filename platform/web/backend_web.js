@@ -9,5 +9,11 @@ mergeInto(LibraryManager.library, {
     velmora_page_alert: function(
         title, text) { velmoraPage.alert(UTF8ToString(title), UTF8ToString(text)); },
     velmora_page_ended: function() { velmoraPage.ended(); },
-    velmora_page_play_again: function() { return velmoraPage.takePlayAgain() ? 1 : 0; },
+    velmora_page_quit_asked: function() { return velmoraReplays.takeQuit() ? 1 : 0; },
+    velmora_page_next_run: function(path, size) {
+        var run = velmoraReplays.takeRun();
+        if (!run) return -1;
+        stringToUTF8(run.path || '', path, size);
+        return run.kind;
+    },
 });

@@ -93,6 +93,7 @@ var velmoraPage = {
     storage: null,
     playAgain: false,
     endedNote: null,
+    endedWords: 'The game has ended.',  // or what else has ended (page_replays.js)
 
     element: function(id) { return document.getElementById(id); },
 
@@ -189,7 +190,7 @@ var velmoraPage = {
         // The keys are no longer watched, so none counts as held: a game played again starts with
         // every key up.
         velmoraInput.letGo();
-        velmoraPage.endedNote = velmoraPage.note('The game has ended.');
+        velmoraPage.endedNote = velmoraPage.note(velmoraPage.endedWords);
         var again = velmoraPage.element('again');
         again.hidden = false;
         again.focus();
@@ -202,11 +203,16 @@ var velmoraPage = {
         return asked;
     },
 
+    // What the page offered once the game ended goes when the player takes up one of its offers.
+    clearEnded: function() {
+        velmoraPage.element('again').hidden = true;
+        if (velmoraPage.endedNote) velmoraPage.endedNote.remove();
+        velmoraPage.endedNote = null;
+    },
+
     watchPlayAgain: function() {
         velmoraPage.element('again').addEventListener('click', function() {
-            velmoraPage.element('again').hidden = true;
-            if (velmoraPage.endedNote) velmoraPage.endedNote.remove();
-            velmoraPage.endedNote = null;
+            velmoraPage.clearEnded();
             velmoraPage.playAgain = true;
         });
     },

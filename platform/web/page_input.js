@@ -1,8 +1,8 @@
-// The page's other hands on the game: touch controls drawn beside the picture and gamepads read
-// through the Gamepad API. Each holds down the keys its controls stand for, as the desktop
-// controller does, in the same key array the keyboard fills; every source keeps what it holds, so
-// letting go of one never lets go of a key another still holds. Compiled into velmora.js after
-// page.js.
+// The page's other hands on the game: touch controls drawn beside the picture, gamepads read
+// through the Gamepad API, and the page's buttons that stand for keys (a replay's controls). Each
+// holds down the keys its controls stand for, as the desktop controller does, in the same key array
+// the keyboard fills; every source keeps what it holds, so letting go of one never lets go of a key
+// another still holds. Compiled into velmora.js after page.js.
 
 // The controls in the desktop controller's order: the eight bound ones, then Enter and Escape.
 var VELMORA_CONTROLS =
@@ -32,6 +32,7 @@ var velmoraInput = {
     keyboard: new Uint8Array(512),  // by scancode, whether its key is down; the game's KEY_COUNT
     touches: {},                    // pointerId -> the control bits its finger holds
     sources: {touch: 0, pad: 0},    // the control bits each source holds
+    buttons: new Uint8Array(512),   // by scancode, the keys the page's own buttons hold down
 
     bit: function(name) { return 1 << VELMORA_CONTROLS.indexOf(name); },
 
@@ -58,6 +59,7 @@ var velmoraInput = {
         var keys = velmoraPage.keys;
         if (!keys) return;
         var held = velmoraInput.keyboard.slice(0, velmoraPage.keyCount);
+        for (var k = 0; k < held.length; k++) held[k] |= velmoraInput.buttons[k];
         var bits = velmoraInput.sources.touch | velmoraInput.sources.pad;
         var controlKeys = bits ? velmoraInput.controlKeys() : [];
         for (var c = 0; c < controlKeys.length; c++) {
@@ -70,6 +72,11 @@ var velmoraInput = {
 
     holdKey: function(scancode, down) {
         velmoraInput.keyboard[scancode] = down ? 1 : 0;
+        velmoraInput.compose();
+    },
+
+    holdButtonKey: function(scancode, down) {
+        velmoraInput.buttons[scancode] = down ? 1 : 0;
         velmoraInput.compose();
     },
 

@@ -16,7 +16,8 @@ target_include_directories(velmora PRIVATE ${CMAKE_SOURCE_DIR} ${VELMORA_HOST_GE
 set_target_properties(velmora PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
 # The page's halves of the backend and the mixer, and its own scripts, ahead of the game.
 set(VELMORA_PAGE_LIBRARIES backend_web.js mixer_web.js)
-set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js page_scores.js page_offline.js)
+set(VELMORA_PAGE_SCRIPTS page.js page_input.js page_sound.js page_scores.js page_offline.js
+    page_replays.js)
 # The drawing's spans and the frame's widening to the canvas's bytes become vector code: more
 # than a third of a frame's script without it.
 target_compile_options(velmora PRIVATE -msimd128)
@@ -26,8 +27,8 @@ target_compile_options(velmora PRIVATE -msimd128)
 # commands sleep that way, so the functions that may be under a sleep are named in asyncify.txt
 # instead. It names each in the source, inlined or not: the linker reports those the optimiser
 # has inlined as not found. One left out stops the page at its first sleep there ("unreachable").
-# The page is started without arguments, so it never records or replays, whose backends sleep
-# on other paths (a paced replay's clock, for one).
+# A replay watched or recorded in the page sleeps on the playback's and the recorder's paths too
+# (a paced replay's clock, for one), which are named there as well.
 # The sounds and Velmora.cfg live in Emscripten's file system, which the page's scripts fill.
 target_link_options(velmora PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT

@@ -5,9 +5,10 @@
 // windows, the page's words when it cannot play, play again after Escape, and Tab through its
 // controls; a phone played by touch and a gamepad, frame for frame as the keys; sound on demand,
 // the alarm heard through the first boss's warning; and the scores kept, the game downloaded
-// once, offline play and a new version replacing the old.
+// once, offline play and a new version replacing the old. Given "replays", it plays instead the
+// page's replays: watched, kept, downloaded, and crossing between the page and the desktop.
 //
-// usage: node page_test.mjs PAGE_DIR VELMORA_DEV SFX_DIR [WHY_THE_BUILD_HAS_NO_PAGE]
+// usage: node page_test.mjs PAGE_DIR VELMORA_DEV SFX_DIR [WHY_THE_BUILD_HAS_NO_PAGE [replays]]
 // Exits 77 (a skip) when the build has no page or no Chromium is there, saying why.
 import {execFileSync, spawnSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync} from 'node:fs';
@@ -21,6 +22,8 @@ import {serveFolder} from '../../tools/web/static_server.mjs';
 const SKIP = 77;
 const [pageDir, velmoraDev, sfxDir] = process.argv.slice(2, 5).map((arg) => resolve(arg));
 const whyNoPage = process.argv[5];
+// The replays' part runs as a test of its own, beside the rest, which it would slow down.
+const part = process.argv[6];
 if (whyNoPage) skip(`no page in this build: ${whyNoPage}`);
 if (!existsSync(join(pageDir, 'velmora.wasm'))) fail(`the page was not built in ${pageDir}`);
 try {
@@ -979,11 +982,371 @@ async function scoreKeptAndShown(server) {
     }
     console.log('A game\'s score was kept, shown at its end, and shown again after a reload.');
 }
+// Replays between the desktop and the page. The desktop's velmora-dev records a short session
+// (the title, the menu, a second of play firing) headless; the page must play it back to the
+// same result line, opened with the picker during a game, dropped at the title and watched
+// again, and refuse a file that is not a replay with the game's own line; its buttons must press
+// the watching keys and its progress sit under the picture. The page keeps what is in
+// replays/ across visits, lists it newest first, downloads it byte for byte and forgets a file
+// deleted; a session recorded in the page (?record=NAME) and downloaded must play to match on
+// the desktop, with the same content id as the desktop's.
+const REPLAY_KEYS = '1000 down Return\n1050 up Return\n1500 down Return\n1550 up Return\n' +
+    `2000 down ${FIRE}\n8000 quit\n`;
+// Frames of play, sparks flying, that the page must show as the desktop does; the watching keys
+// are pressed after them, while the replay still plays.
+const REPLAY_FRAMES = [20, 80];
+const REPLAY_RESULT = /^replay: frames=(\d+) hash=([0-9a-f]{16}) (.*)$/;
+const CONTENT_ID = [18, 26];  // after the magic and the format version
+const SETTINGS = [26, 33];
+const KEPT_DIR = '/velmora/replays';
+const KEPT_NAMES = ['2027-01-01_12-00-00_normal_000100.vrp', '2027-01-02_08-30-00_hard_000200.vrp'];
+// Each watching button and the key it presses, in an order that leaves the replay playing on to
+// its end: paused and resumed, faster and slower, a frame stepped (which pauses) and resumed,
+// back to the start and 10 s back (Escape, which stops, is tried on its own; Right, 10 s on,
+// would end this short replay).
+const WATCH_BUTTONS = [
+    ['Pause', 44], ['Pause', 44], ['Faster', 82], ['Slower', 81], ['Frame', 55], ['Pause', 44],
+    ['Start', 74], ['\u221210 s', 80]
+];
+
+function desktopReplay() {
+    const dir = join(frames, 'replay');
+    mkdirSync(dir);
+    symlinkSync(sfxDir, join(dir, 'sfx'));
+    writeFileSync(join(dir, 'keys.txt'), REPLAY_KEYS);
+    const file = join(dir, 'desktop.vrp');
+    execFileSync(velmoraDev, ['record', 'keys.txt', file], {cwd: dir, stdio: 'ignore'});
+    const played = playOnDesktop(file);
+    if (played.status !== 0 || played.result[3] !== 'match')
+        fail(`the desktop's own replay plays to ${played.line}`);
+    const last = `replay_last.png`;
+    const shots = ['--shot', `${played.result[1]}=${join(frames, last)}`];
+    for (let k = REPLAY_FRAMES[0]; k <= REPLAY_FRAMES[1]; k++)
+        shots.push('--shot', `${k}=${join(frames, `replay_${k}.png`)}`);
+    execFileSync(velmoraDev, ['replay', file, ...shots], {cwd: dir, stdio: 'ignore'});
+    return {file, bytes: readFileSync(file), line: played.line, last};
+}
+
+function playOnDesktop(file) {
+    const run =
+        spawnSync(velmoraDev, ['replay', file], {cwd: join(frames, 'replay'), encoding: 'utf8'});
+    const line = run.stdout.trim().split('\n').pop();
+    return {status: run.status, line, result: REPLAY_RESULT.exec(line) ?? []};
+}
+
+const notesText = (page) => page.evaluate('document.getElementById(\'notes\').textContent');
+const replayLine = (page) => page.waitFor(
+    `(() => {
+    const lines = Array.from(document.querySelectorAll('#notes p'), (p) => p.textContent);
+    return lines.find((line) => /^replay: |^velmora: /.test(line));
+})()`,
+    60000);
+
+// The file handed to the page as the player would: through the picker, or dropped onto it.
+async function openWithPicker(page, file) {
+    const {root} = await page.call('DOM.getDocument');
+    const {nodeId} =
+        await page.call('DOM.querySelector', {nodeId: root.nodeId, selector: '#replay-file'});
+    await page.call('DOM.setFileInputFiles', {nodeId, files: [file]});
+}
+
+async function dropOnPage(page, file) {
+    const bytes = readFileSync(file).toString('base64');
+    await page.evaluate(`(() => {
+        const bytes = Uint8Array.from(atob('${bytes}'), (c) => c.charCodeAt(0));
+        const dropped = new DataTransfer();
+        dropped.items.add(new File([bytes], '${file.split('/').pop()}'));
+        document.getElementById('screen').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: dropped, bubbles: true, cancelable: true}));
+    })()`);
+}
+
+// During a game, once its shots have thrown sparks: the game has drawn from rand() that the replay
+// must draw again from its start.
+const OPEN_CASES = [
+    {
+        name: 'picked during a game',
+        open: openWithPicker,
+        during: ['Return', 'Return'],
+        frames: BLACK_FRAME + FIRING_FRAMES + 20
+    },
+    {name: 'dropped at the title', open: dropOnPage, during: [], frames: 0},
+];
+
+// The frames shown before a replay begins, so that the canvas's frames are told by their number
+// in it.
+const COUNT_REPLAY_FRAMES = `(() => {
+    const begin = velmoraReplays.begin;
+    velmoraReplays.begin = (run) => {
+        window.shownBeforeReplay = velmoraPage.framesShown;
+        begin(run);
+    };
+})()`;
+
+async function expectReplayFrames(page, what) {
+    const [from, to] = REPLAY_FRAMES;
+    await page.waitFor(`velmoraPage.framesShown - shownBeforeReplay >= ${from}`);
+    for (let checked = 0;; checked++) {
+        const shot = await canvasShot(page);
+        const k = shot.frame - (await page.evaluate('shownBeforeReplay'));
+        if (k > to) {
+            if (!checked) fail(`${what}, no canvas landed in frames ${from} to ${to}`);
+            return;
+        }
+        const result = matches(shot.path, `replay_${k}.png`, shot.scale);
+        if (!result.same) fail(`${what}, frame ${k} is not as on the desktop: ${result.report}`);
+    }
+}
+
+// While the replay plays each button holds its key in the game's keyboard until the game has
+// seen it; the progress is drawn under the canvas, never on it.
+async function expectWatchControls(page) {
+    await page.waitFor('!document.getElementById(\'replay-playing\').hidden');
+    for (const [label, key] of WATCH_BUTTONS) {
+        const held = await page.evaluate(`(() => {
+            const button = Array.from(document.querySelectorAll('#replay-keys button'))
+                .find((b) => b.textContent === '${label}');
+            button.click();
+            return HEAPU8[velmoraPage.keys + ${key}];
+        })()`);
+        if (held !== 1) fail(`the ${label} button did not press key ${key}`);
+        await page.waitFor(`!velmoraPage.keys || HEAPU8[velmoraPage.keys + ${key}] === 0`);
+    }
+    const {text, value, max, below} = await page.evaluate(`(() => {
+        velmoraPage.replayProgress(1234, 3600, '2x', true);
+        const bar = document.getElementById('replay-bar');
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        return {text: document.getElementById('replay-position').textContent, value: bar.value,
+                max: bar.max, below: bar.getBoundingClientRect().top >= canvas.bottom};
+    })()`);
+    if (text !== 'frame 1234/3600  00:20/01:00  2x  paused' || value !== 1234 || max !== 3600 ||
+        !below)
+        fail(`the progress reads "${text}" at ${value}/${max}, ${
+            below ? 'under' : 'on'} the picture`);
+}
+
+async function expectWatched(page, desktop, what) {
+    const line = await replayLine(page);
+    if (line !== desktop.line)
+        fail(`${what}, the page's replay says "${line}", not "${desktop.line}"`);
+    await expectShot(() => canvasShot(page), `last frame of the replay ${what}`, [desktop.last]);
+    if (!(await page.evaluate('document.getElementById(\'replay-playing\').hidden')))
+        fail(`${what}, the watching controls stay after the replay`);
+}
+
+async function watchesReplays(server, desktop) {
+    for (const c of OPEN_CASES) {
+        const browser = await launchChromium();
+        try {
+            const page = await browser.open(server.url);
+            await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+            await page.evaluate(COUNT_REPLAY_FRAMES);
+            await pressAll(page, c.during);
+            await page.keyDown(FIRE);
+            await page.waitFor(`velmoraPage.framesShown > ${c.frames}`);
+            await c.open(page, desktop.file);
+            await page.keyUp(FIRE);
+            await expectReplayFrames(page, c.name);
+            await expectWatchControls(page);
+            await expectWatched(page, desktop, c.name);
+            await page.waitFor('!document.getElementById(\'watch-again\').hidden');
+            if (!/The replay has ended/.test(await notesText(page)))
+                fail(`${c.name}, after the replay the page says: ${await notesText(page)}`);
+            await page.click('#watch-again');
+            await page.waitFor('!document.getElementById(\'replay-playing\').hidden');
+            await expectWatched(page, desktop, `${c.name}, watched again`);
+            await page.waitFor('!document.getElementById(\'again\').hidden');
+            await page.click('#again');
+            await expectScreen(
+                page, `title after the replay ${c.name}`, 'title_prompt.png', 'title_plain.png');
+            expectNoErrors(page);
+        } finally {
+            await browser.close();
+        }
+    }
+    await refusesAndStops(server, desktop);
+    console.log(
+        'A desktop replay, picked during a game or dropped, played to match in the page;' +
+        ' its buttons pressed the watching keys.');
+}
+
+// A file that is not a replay is refused with the game's line; Stop ends a replay as Escape does.
+async function refusesAndStops(server, desktop) {
+    const notReplay = join(scratch, 'not-a-replay.vrp');
+    writeFileSync(notReplay, 'hello\n');
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await dropOnPage(page, notReplay);
+        const refused = await replayLine(page);
+        if (refused !== 'velmora: /velmora/opened/not-a-replay.vrp is not a replay')
+            fail(`a file that is not a replay: the page says "${refused}"`);
+        await page.waitFor('!document.getElementById(\'again\').hidden');
+        await openWithPicker(page, desktop.file);
+        await page.waitFor('!document.getElementById(\'replay-playing\').hidden');
+        await page.waitFor('velmoraPage.framesShown > 20');
+        await page.evaluate(`Array.from(document.querySelectorAll('#replay-keys button'))
+            .find((b) => b.textContent === 'Stop').click()`);
+        const stopped = await replayLine(page);
+        if (!/^replay: frames=\d+ hash=[0-9a-f]{16} stopped$/.test(stopped))
+            fail(`stopped, the page's replay says "${stopped}"`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+}
+
+// How many replays the browser's store holds: what the next visit finds.
+const storedCount = (count) => `new Promise((counted) => {
+    indexedDB.open('velmora-replays').onsuccess = (opened) => {
+        const store = opened.target.result.transaction('replays').objectStore('replays');
+        store.count().onsuccess = (event) => counted(event.target.result === ${count});
+    };
+})`;
+const keptList = (page) => page.evaluate(`Array.from(document.querySelectorAll('#replay-list tr'),
+    (row) => Array.from(row.cells, (cell) => cell.textContent).join('|'))`);
+
+// The Download link's bytes, as the browser would save them.
+async function download(page, name) {
+    const data = await page.evaluate(`(async () => {
+        const link = Array.from(document.querySelectorAll('#replay-list a'))
+            .find((a) => a.download === '${name}');
+        link.click();
+        const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+        let text = '';
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        return btoa(text);
+    })()`);
+    return Buffer.from(data, 'base64');
+}
+
+async function keepsReplays(server, desktop) {
+    const browser = await launchChromium({userDataDir: join(scratch, 'replays-profile')});
+    try {
+        const page = await browser.open(server.url);
+        await page.waitFor('velmoraPage.framesShown > 0');
+        const bytes = desktop.bytes.toString('base64');
+        for (const name of KEPT_NAMES) {
+            await page.evaluate(`FS.writeFile('${KEPT_DIR}/${name}',
+                Uint8Array.from(atob('${bytes}'), (c) => c.charCodeAt(0)))`);
+            await sleep(20);
+        }
+        const size = `${(desktop.bytes.length / 1024).toFixed(1)} KiB`;
+        const expected = [...KEPT_NAMES].reverse().map((name) => `${name}|${size}|Watch|Download`);
+        await page.waitFor(`document.querySelectorAll('#replay-list tr').length === 2`);
+        await page.waitFor(storedCount(2));
+        await page.reload();
+        await page.waitFor('velmoraPage.framesShown > 0');
+        if ((await keptList(page)).join() !== expected.join())
+            fail(`after a reload the page lists:\n${(await keptList(page)).join('\n')}`);
+        const restored = await page.evaluate(`FS.stat('${KEPT_DIR}/${KEPT_NAMES[0]}').size`);
+        if (restored !== desktop.bytes.length) fail(`a kept replay came back as ${restored} bytes`);
+        if (!(await download(page, KEPT_NAMES[1])).equals(desktop.bytes))
+            fail('the downloaded replay is not the file kept');
+        await page.evaluate(`FS.unlink('${KEPT_DIR}/${KEPT_NAMES[1]}')`);
+        await page.waitFor(storedCount(1));
+        await page.reload();
+        await page.waitFor('velmoraPage.framesShown > 0');
+        const left = await keptList(page);
+        const gone = await page.evaluate(`FS.analyzePath('${KEPT_DIR}/${KEPT_NAMES[1]}').exists`);
+        if (left.join() !== expected[1] || gone)
+            fail(`after a deletion and a reload the page lists ${left.join()} (still there: ${
+                gone})`);
+        await page.evaluate('document.querySelector(\'#replay-list button\').click()');
+        await expectWatched(page, desktop, 'kept and watched from the list');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log(
+        'The page kept its replays across visits, newest first, downloaded one whole, and' +
+        ' forgot one deleted.');
+}
+
+// Recorded in the page, downloaded, and played on the desktop.
+async function recordedInPagePlaysOnDesktop(server, desktop) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(`${server.url}?record=page.vrp`);
+        await expectScreen(page, 'title while recording', 'title_prompt.png', 'title_plain.png');
+        await pressAll(page, ['Return', 'Return']);
+        await page.keyDown(FIRE);
+        await page.waitFor(`velmoraPage.framesShown > ${BLACK_FRAME + FIRST_SECOND_FRAMES}`);
+        await page.keyUp(FIRE);
+        for (let presses = 0; !/The game has ended/.test(await notesText(page)); presses++) {
+            if (presses === 6)
+                fail(`Escape did not end the recorded game: ${await notesText(page)}`);
+            await page.press('Escape');
+            await sleep(300);
+        }
+        await page.waitFor('document.querySelectorAll(\'#replay-list a\').length === 1');
+        const recorded = await download(page, 'page.vrp');
+        const file = join(scratch, 'page.vrp');
+        writeFileSync(file, recorded);
+        const played = playOnDesktop(file);
+        if (played.status !== 0 || played.result[3] !== 'match')
+            fail(`recorded in the page, the desktop plays it to "${played.line}"`);
+        const same = (range) =>
+            recorded.subarray(...range).equals(desktop.bytes.subarray(...range));
+        if (!same(SETTINGS) || !same(CONTENT_ID))
+            fail('the page and the desktop give the same settings different content ids');
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log(
+        'A session recorded in the page played to match on the desktop, with the' +
+        ' desktop\'s content id.');
+}
+
+// A game played in the page is kept by the game itself, listed, watched to match in the page and,
+// downloaded, on the desktop.
+const KEPT_GAME = /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_normal_\d+\.vrp$/;
+async function keepsItsGames(server) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title before a kept game', 'title_prompt.png', 'title_plain.png');
+        await pressAll(page, ['Return', 'Return']);
+        await page.keyDown(FIRE);
+        await page.waitFor(`velmoraPage.framesShown > ${BLACK_FRAME + FIRST_SECOND_FRAMES}`);
+        await page.keyUp(FIRE);
+        await page.press('Escape');
+        const name = await page.waitFor(`Array.from(document.querySelectorAll('#replay-list a'),
+            (a) => a.download).find((name) => ${KEPT_GAME}.test(name))`);
+        const file = join(scratch, name);
+        writeFileSync(file, await download(page, name));
+        const played = playOnDesktop(file);
+        if (played.status !== 0 || played.result[3] !== 'match')
+            fail(`kept in the page, ${name} plays on the desktop to "${played.line}"`);
+        await page.evaluate('document.querySelector(\'#replay-list button\').click()');
+        const line = await replayLine(page);
+        if (line !== played.line) fail(`kept in the page, ${name} plays there to "${line}"`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log(
+        'A game played in the page was kept, and played to match there and on the desktop.');
+}
+
+async function replaysBothWays(server) {
+    const desktop = desktopReplay();
+    await watchesReplays(server, desktop);
+    await keepsReplays(server, desktop);
+    await recordedInPagePlaysOnDesktop(server, desktop);
+    await keepsItsGames(server);
+}
 async function main() {
     renderReferences();
     const server = await serveFolder(pageDir);
     const silent = await serveFolder(pageDir, {hidden: ['velmora-sounds.pack']});
     try {
+        if (part === 'replays') {
+            await replaysBothWays(server);
+            return;
+        }
         await playAndKeepSettings(server);
         await withoutStorage(server);
         await withoutSounds(silent);
