@@ -91,8 +91,8 @@ void headlessShowProgress(const PlaybackProgress& progress) {
 }  // namespace
 
 const PlatformBackend G_headlessBackend = {
-    headlessOpen,  headlessClose, headlessPresent, headlessPump,  headlessKeyboard,
-    headlessTicks, headlessDelay, headlessError,   headlessAlert, headlessQuit, headlessShowProgress};
+    headlessOpen,  headlessClose, headlessPresent, headlessPump, headlessKeyboard,    headlessTicks,
+    headlessDelay, headlessError, headlessAlert,   headlessQuit, headlessShowProgress};
 
 void headlessReset() {
     state = HeadlessState();
