@@ -17,6 +17,13 @@ void velmora_page_ended();
 int velmora_page_play_again();  // since the game ended
 }
 
+// The page shows a playback's progress beside its canvas, where it has a hook for it: the
+// frame, of how many, the speed (0: as fast as it goes) and 1 when paused.
+EM_JS(void, velmora_page_replay_progress, (int frame, int frames, int speed, int paused), {
+    if (typeof velmoraPage == 'object' && velmoraPage.replayProgress)
+        velmoraPage.replayProgress(frame, frames, speed, paused);
+});
+
 namespace {
 
 // A shell's usual mask: the browser's C library starts with one that leaves a new file unreadable,
@@ -110,11 +117,17 @@ void webQuit() {
     velmora_page_ended();
 }
 
+void webProgress(const PlaybackProgress& progress) {
+    velmora_page_replay_progress(int(progress.frame), int(progress.frames), int(progress.speed),
+                                 progress.paused ? 1 : 0);
+}
+
 }  // namespace
 
 void webAwaitPlayAgain() {
     while (!velmora_page_play_again()) emscripten_sleep(PLAY_AGAIN_POLL_MS);
 }
 
-const PlatformBackend G_webBackend = {webOpen,  webClose, webPresent, webPump,  webKeyboard,
-                                      webTicks, webDelay, webError,   webAlert, webQuit};
+const PlatformBackend G_webBackend = {webOpen,     webClose, webPresent, webPump,
+                                      webKeyboard, webTicks, webDelay,   webError,
+                                      webAlert,    webQuit,  webProgress};
