@@ -385,7 +385,8 @@ std::string recordShortSession(ProgramRun& program) {
 }
 
 // Each frame fills the video, at 60 frames a second, from when it was shown until the next,
-// and the last is shown once; the picture is the window's, 640x480.
+// and the last is shown once; the picture is the window's, 640x480. A clip holds only its
+// frames, at the same pace.
 TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
     ProgramRun program("replay-video");
     const std::string path = recordShortSession(program);
@@ -399,13 +400,26 @@ TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
     EXPECT_FALSE(fs::exists(video));
     if (system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
 
-    ASSERT_EQ(replay(program, path, "--video '" + video + "'"), 0) << program.output;
     const std::vector<uint32_t> times = presentTimes(takeApart(path));
-    const uint32_t expected = (uint64_t(times.back() - times.front()) * 60 + 500) / 1000 + 1;
-    EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                            "stream=width,height,nb_read_frames -of csv=p=0 '" +
-                            video + "'"),
-              "640,480," + std::to_string(expected) + "\n");
+    // The whole replay, and a clip of frames 60 to 120 (--to stops the playback there).
+    struct Clip {
+        std::string range;
+        uint32_t first, last;  // frames, from 1
+        std::string ends;
+    };
+    for (const Clip& clip : {Clip{"", 1, uint32_t(times.size()), " match"},
+                             Clip{"--from 60 --to 0:02", 60, 120, " stopped"}}) {
+        SCOPED_TRACE(clip.range);
+        ASSERT_EQ(replay(program, path, clip.range + " --video '" + video + "'"), 0)
+            << program.output;
+        EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).rfind(' ')), clip.ends);
+        const uint32_t expected =
+            (uint64_t(times[clip.last - 1] - times[clip.first - 1]) * 60 + 500) / 1000 + 1;
+        EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                                "stream=width,height,nb_read_frames -of csv=p=0 '" +
+                                video + "'"),
+                  "640,480," + std::to_string(expected) + "\n");
+    }
 }
 
 // A video that cannot be written is refused before the playback, with a line saying why, and
