@@ -1305,56 +1305,64 @@ constexpr uint16_t KEY_SPACE = 44, KEY_PERIOD = 55, KEY_RIGHT = 79, KEY_LEFT = 8
 
 // The display's keys steer a paced playback: at each pause the frame shown is the headless frame
 // of the number printed, with the progress saying so; seeks forward and back (the whole program
-// run again from its start) land where they say, and the playback still ends in match.
+// run again from its start) land where they say, and the playback still ends in match; for a
+// replay of a whole session and for one of a game kept alone.
 TEST(Replay, ThePlayersKeysPauseStepSpeedAndSeekAPlaybackTable) {
     ProgramRun program("replay-watch");
-    const std::string path = record(program, gameScript(), "game");
-    const std::vector<std::string> hashes = headlessHashes(program, path);
-    const uint32_t frames = uint32_t(hashes.size() - 1);
-    const std::vector<KeyEvent> keys = taps({{4000, KEY_SPACE},
-                                             {4200, KEY_PERIOD},
-                                             {4400, KEY_PERIOD},
-                                             {4600, KEY_RIGHT},
-                                             {8000, KEY_LEFT},
-                                             {12000, KEY_HOME},
-                                             {16000, KEY_UP},
-                                             {16100, KEY_UP},
-                                             {16200, KEY_SPACE}});
-    const PlayedHere played = playHere(program, path, keys, nullptr, printShown);
-    EXPECT_EQ(played.status, 0) << played.last;
-    EXPECT_EQ(played.last.substr(played.last.rfind(' ')), " match");
+    ASSERT_EQ(program.run(gameScript(), "--keep-replays"), 0) << program.output;
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(fs::path(program.directory) / "replays"))
+        kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    for (const std::string& path : {record(program, gameScript(), "game"), kept[0]}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> hashes = headlessHashes(program, path);
+        const uint32_t frames = uint32_t(hashes.size() - 1);
+        const std::vector<KeyEvent> keys = taps({{4000, KEY_SPACE},
+                                                 {4200, KEY_PERIOD},
+                                                 {4400, KEY_PERIOD},
+                                                 {4600, KEY_RIGHT},
+                                                 {8000, KEY_LEFT},
+                                                 {12000, KEY_HOME},
+                                                 {16000, KEY_UP},
+                                                 {16100, KEY_UP},
+                                                 {16200, KEY_SPACE}});
+        const PlayedHere played = playHere(program, path, keys, nullptr, printShown);
+        EXPECT_EQ(played.status, 0) << played.last;
+        EXPECT_EQ(played.last.substr(played.last.rfind(' ')), " match");
 
-    const std::vector<Pause> pauses = pausesIn(played.printed);
-    ASSERT_EQ(pauses.size(), 6u) << testing::PrintToString(
-                                        linesStartingWith(played.printed, "replay: paused"))
-                                 << played.last;
-    const uint32_t first = pauses[0].frame;
-    ASSERT_LT(first + 602, frames) << "the game is too short";
-    const uint32_t expected[] = {first, first + 1, first + 2, first + 602, first + 2, 1};
-    for (size_t i = 0; i < pauses.size(); ++i) {
-        SCOPED_TRACE("pause " + std::to_string(i));
-        const Pause& pause = pauses[i];
-        EXPECT_EQ(pause.frame, expected[i]);
-        EXPECT_EQ(pause.shown.number, pause.frame);
-        EXPECT_EQ(pause.shown.progressFrame, pause.frame);
-        ASSERT_LT(pause.frame, hashes.size());
-        EXPECT_EQ(pause.shown.hash, hashes[pause.frame]);
-        EXPECT_EQ(pause.shown.speed, "1x paused");
+        const std::vector<Pause> pauses = pausesIn(played.printed);
+        ASSERT_EQ(pauses.size(), 6u)
+            << testing::PrintToString(linesStartingWith(played.printed, "replay: paused"))
+            << played.last;
+        const uint32_t first = pauses[0].frame;
+        ASSERT_LT(first + 602, frames) << "the game is too short";
+        const uint32_t expected[] = {first, first + 1, first + 2, first + 602, first + 2, 1};
+        for (size_t i = 0; i < pauses.size(); ++i) {
+            SCOPED_TRACE("pause " + std::to_string(i));
+            const Pause& pause = pauses[i];
+            EXPECT_EQ(pause.frame, expected[i]);
+            EXPECT_EQ(pause.shown.number, pause.frame);
+            EXPECT_EQ(pause.shown.progressFrame, pause.frame);
+            ASSERT_LT(pause.frame, hashes.size());
+            EXPECT_EQ(pause.shown.hash, hashes[pause.frame]);
+            EXPECT_EQ(pause.shown.speed, "1x paused");
+        }
+        // Resumed at 4x from the start, every frame shown is still the headless one.
+        const std::string resumed = played.printed.substr(played.printed.rfind("paused at frame"));
+        std::istringstream lines(resumed);
+        int checked = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("shown ", 0) != 0) continue;
+            const Shown shown = shownLine(line);
+            if (shown.speed.find("paused") != std::string::npos) continue;
+            ASSERT_LT(shown.number, hashes.size());
+            EXPECT_EQ(shown.hash, hashes[shown.number]) << line;
+            EXPECT_EQ(shown.speed, "4x") << line;
+            ++checked;
+        }
+        EXPECT_EQ(checked, int(frames) - 1) << "from the frame after the last pause on, each at 4x";
     }
-    // Resumed at 4x from the start, every frame shown is still the headless one.
-    const std::string resumed = played.printed.substr(played.printed.rfind("paused at frame"));
-    std::istringstream lines(resumed);
-    int checked = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("shown ", 0) != 0) continue;
-        const Shown shown = shownLine(line);
-        if (shown.speed.find("paused") != std::string::npos) continue;
-        ASSERT_LT(shown.number, hashes.size());
-        EXPECT_EQ(shown.hash, hashes[shown.number]) << line;
-        EXPECT_EQ(shown.speed, "4x") << line;
-        ++checked;
-    }
-    EXPECT_EQ(checked, int(frames) - 1) << "from the frame after the last pause on, each at 4x";
 }
 
 // --from: nothing is shown before the frame, the first shown is the headless one of its number,
