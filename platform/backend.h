@@ -3,6 +3,15 @@
 
 #include "platform/types.h"
 
+// Where a playback stands, for the display to show beside the game's picture: the frame shown
+// of all the replay holds, the speed (1, 2, 4, or 0 for as fast as it goes) and whether paused.
+struct PlaybackProgress {
+    uint32_t frame = 0;
+    uint32_t frames = 0;
+    uint32_t speed = 1;
+    bool paused = false;
+};
+
 // The one seam between the game and the machine. The game runs on SDL; tests and tools run
 // the very same code on the headless table, whose clock and keyboard are virtual.
 struct PlatformBackend {
@@ -16,6 +25,8 @@ struct PlatformBackend {
     const char* (*error)();
     void (*alert)(const char* title, const char* text);
     void (*quit)();
+    // Shows a playback's progress outside the game's picture; null where there is nowhere to.
+    void (*progress)(const PlaybackProgress& progress) = nullptr;
 };
 
 // Quit: the window's close, SIGINT, SIGTERM or SIGHUP. Blur: the window lost the keyboard. Redraw:
@@ -78,6 +89,8 @@ struct WindowRequest {
     // fullscreenToggled is told after each toggle. Either may be null.
     bool (*keyTaken)(uint8_t scancode) = nullptr;
     void (*fullscreenToggled)() = nullptr;
+    // A playback's progress strip below the picture, which makes the window that much taller.
+    bool progressStrip = false;
 };
 extern WindowRequest G_window;
 

@@ -24,6 +24,8 @@ struct HeadlessState {
     uint32_t deadline = 0;
     DeadlineHandler onDeadline = nullptr;
     ClockListener listener = nullptr;
+    PlaybackProgress progress;
+    uint32_t progressCount = 0;
 };
 HeadlessState state;
 
@@ -81,12 +83,16 @@ const char* headlessError() {
 }
 void headlessAlert(const char*, const char*) {}
 void headlessQuit() {}
+void headlessShowProgress(const PlaybackProgress& progress) {
+    state.progress = progress;
+    ++state.progressCount;
+}
 
 }  // namespace
 
 const PlatformBackend G_headlessBackend = {
-    headlessOpen,  headlessClose, headlessPresent, headlessPump,  headlessKeyboard,
-    headlessTicks, headlessDelay, headlessError,   headlessAlert, headlessQuit};
+    headlessOpen,  headlessClose, headlessPresent, headlessPump, headlessKeyboard,    headlessTicks,
+    headlessDelay, headlessError, headlessAlert,   headlessQuit, headlessShowProgress};
 
 void headlessReset() {
     state = HeadlessState();
@@ -140,4 +146,15 @@ void headlessClockTo(uint32_t ms) {
 
 uint32_t headlessFrameCount() {
     return state.frames;
+}
+
+void headlessSetFrameCount(uint32_t frames) {
+    state.frames = frames;
+}
+
+PlaybackProgress headlessProgress() {
+    return state.progress;
+}
+uint32_t headlessProgressCount() {
+    return state.progressCount;
 }

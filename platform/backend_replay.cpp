@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/backend_front.h"
 #include "platform/frame_hash.h"
 #include "platform/game_start.h"
+#include "platform/headless.h"
 #include "platform/mixer.h"
 #include "platform/playback.h"
 
@@ -14,6 +17,27 @@ namespace {
 constexpr uint32_t AFTER_END_STEP_MS = 1;
 // A paced wait looks at the display this often, so that Escape stops it at once.
 constexpr uint32_t PACE_LOOK_MS = 10;
+// Left and Right move ten seconds of frames back or forward.
+constexpr uint32_t SEEK_FRAMES = 600;
+// As fast as it goes, the game makes hundreds of frames a second: the display is given one a
+// refresh of the window at most, since presenting is what would cost.
+constexpr uint32_t FASTEST_SHOW_MS = 16;
+// The speeds Up and Down step through, times the recorded pace; 0 waits for nothing.
+constexpr uint32_t SPEEDS[] = {1, 2, 4, 0};
+constexpr int SPEED_COUNT = int(std::size(SPEEDS));
+
+// The keys that steer a paced playback, as the display reads them (SDL scancodes).
+enum WatchKey {
+    WATCH_PAUSE,
+    WATCH_FASTER,
+    WATCH_SLOWER,
+    WATCH_STEP,
+    WATCH_BACK,
+    WATCH_FORWARD,
+    WATCH_START,
+    WATCH_KEY_COUNT
+};
+constexpr uint16_t WATCH_SCANCODES[WATCH_KEY_COUNT] = {44, 82, 81, 55, 80, 79, 74};
 
 struct Playback {
     ReplayReading reading;  // its place is past the record ahead
@@ -39,6 +63,21 @@ struct Playback {
     uint8_t sound = 0;  // what a loaded sound points at; nothing ever reads it
 };
 Playback pb;
+
+// What the player chose of the playback; it outlasts a run of the session that starts again.
+struct Watch {
+    uint32_t from = 0;  // the first frame shown
+    uint32_t to = 0;    // the last frame played, 0 for the end
+    int speed = 0;      // of SPEEDS
+    bool paused = false;
+    uint32_t pauseAt = 0;  // one frame on: pause once it is shown
+    bool goesBack = false;
+    bool displayOpen = false;
+    bool held[WATCH_KEY_COUNT] = {};
+    uint32_t shown = 0;  // the frame the display holds, 0 for none yet
+    uint32_t shownAt = 0;
+};
+Watch watch;
 
 const PlatformBackend& display() {
     return behindFront();
@@ -115,27 +154,139 @@ void deliverFinished() {
     }
 }
 
-// The player's Escape or the window's close stops the playback; a window that lost its
-// picture gets the last frame again.
-void watchDisplay() {
-    const uint32_t requests = display().pump();
-    if ((requests & REQUEST_REDRAW) && pb.frames) display().present(pb.lastFrame);
-    if (!(requests & REQUEST_QUIT) && !display().keyboard()[KEY_ESCAPE]) return;
-    pb.stopped = pb.stopped || pb.playing;
-    pb.playing = false;
+bool shownNow() {
+    return pb.frames && pb.frames >= watch.from;
 }
 
-void paceTo(uint32_t recorded) {
+void showProgress() {
+    if (!display().progress) return;
+    PlaybackProgress progress;
+    progress.frame = pb.frames;
+    progress.frames = pb.reading.info.frames;
+    progress.speed = SPEEDS[watch.speed];
+    progress.paused = watch.paused;
+    display().progress(progress);
+}
+
+// The headless display numbers the frame as the playback does, though it was not given those
+// played unseen.
+void show(const uint16_t* frame) {
+    if (G_behindFront == BACKEND_HEADLESS) headlessSetFrameCount(pb.frames - 1);
+    watch.shown = pb.frames;
+    watch.shownAt = display().ticks();
+    showProgress();
+    display().present(frame);
+}
+
+bool showsTooOften() {
+    return !SPEEDS[watch.speed] && !watch.paused && watch.shown &&
+           display().ticks() - watch.shownAt < FASTEST_SHOW_MS;
+}
+
+void restartPace() {
+    pb.paceStarted = false;
+}
+
+void togglePause() {
+    watch.paused = !watch.paused;
+    watch.pauseAt = 0;
+    restartPace();
+}
+void faster() {
+    watch.speed = std::min(watch.speed + 1, SPEED_COUNT - 1);
+    restartPace();
+}
+void slower() {
+    watch.speed = std::max(watch.speed - 1, 0);
+    restartPace();
+}
+// Playing, this pauses at the next frame.
+void step() {
+    watch.paused = false;
+    watch.pauseAt = pb.frames + 1;
+}
+void forward() {
+    watch.from = std::max(watch.from, std::min(pb.frames + SEEK_FRAMES, pb.reading.info.frames));
+}
+// The game is asked to quit, and the session plays again from its start to there.
+void goBackTo(uint32_t frame) {
+    watch.from = frame;
+    watch.goesBack = true;
+    pb.playing = false;
+}
+void back() {
+    goBackTo(pb.frames > SEEK_FRAMES ? pb.frames - SEEK_FRAMES : 1);
+}
+void toStart() {
+    goBackTo(1);
+}
+void (*const WATCH_ACTIONS[WATCH_KEY_COUNT])() = {togglePause, faster,  slower, step,
+                                                  back,        forward, toStart};
+
+// Each key acts as it goes down; paused, the picture is shown again with what changed.
+void steer() {
+    const uint8_t* keys = display().keyboard();
+    for (int key = 0; key < WATCH_KEY_COUNT; ++key) {
+        const bool down = keys[WATCH_SCANCODES[key]] != 0;
+        const bool pressed = down && !watch.held[key];
+        watch.held[key] = down;
+        if (!pressed || !pb.paced || !pb.playing || !shownNow()) continue;
+        WATCH_ACTIONS[key]();
+        if (watch.paused && shownNow())
+            show(pb.lastFrame);
+        else
+            showProgress();
+    }
+}
+
+// The player's Escape or the window's close stops the playback, even on its way back; a window
+// that lost its picture gets the frame shown again.
+void watchDisplay() {
+    const uint32_t requests = display().pump();
+    if ((requests & REQUEST_REDRAW) && shownNow()) show(pb.lastFrame);
+    if (!(requests & REQUEST_QUIT) && !display().keyboard()[KEY_ESCAPE]) return steer();
+    pb.stopped = pb.stopped || pb.playing || watch.goesBack;
+    pb.playing = false;
+    watch.goesBack = false;
+}
+
+// Paused, the recorded clock stands still, and the display is watched until the player goes on.
+void hold() {
+    if (!pb.playing || !watch.paused || !shownNow()) return;
+    if (watch.shown != pb.frames) show(pb.lastFrame);
+    printf("replay: paused at frame %u\n", pb.frames);
+    fflush(stdout);
+    while (pb.playing && watch.paused && shownNow()) {
+        display().delay(PACE_LOOK_MS);
+        watchDisplay();
+    }
+    restartPace();
+}
+
+// How long the answer at recorded is still to wait for at the chosen speed; frames that are
+// not shown are not waited for.
+uint32_t timeLeft(uint32_t recorded) {
+    if (!pb.playing || pb.frames + 1 < watch.from || !SPEEDS[watch.speed]) {
+        restartPace();
+        return 0;
+    }
     if (!pb.paceStarted) {
         pb.paceStarted = true;
         pb.realBase = display().ticks();
         pb.recordedBase = recorded;
-        return;
+        return 0;
     }
-    const uint32_t due = recorded - pb.recordedBase;
-    for (uint32_t passed; pb.playing && (passed = display().ticks() - pb.realBase) < due;) {
-        display().delay(std::min(due - passed, PACE_LOOK_MS));
+    const uint32_t due = (recorded - pb.recordedBase) / SPEEDS[watch.speed];
+    const uint32_t passed = display().ticks() - pb.realBase;
+    return passed < due ? due - passed : 0;
+}
+
+void paceTo(uint32_t recorded) {
+    hold();
+    for (uint32_t left; (left = timeLeft(recorded)) > 0;) {
+        display().delay(std::min(left, PACE_LOOK_MS));
         watchDisplay();
+        hold();
     }
 }
 
@@ -146,8 +297,18 @@ void playPresent(const uint16_t* frame) {
     if (record->kind == REPLAY_CHECKPOINT && frameHash(frame) != record->hash)
         noteDifference(pb.frames);
     memcpy(pb.lastFrame, frame, sizeof pb.lastFrame);
-    display().present(frame);
+    if (watch.pauseAt && pb.frames >= watch.pauseAt) {
+        watch.paused = true;
+        watch.pauseAt = 0;
+    }
+    if (shownNow() && !showsTooOften()) show(frame);
+    if (watch.to && pb.frames >= watch.to) {
+        pb.stopped = true;
+        pb.playing = false;
+        return;
+    }
     deliverFinished();
+    hold();
 }
 
 uint32_t playPump() {
@@ -256,11 +417,25 @@ const char* mixError() {
     return "a replay plays no sound";
 }
 
+// A session that goes back keeps its display open for the next run.
+bool playOpen() {
+    if (!watch.displayOpen) watch.displayOpen = frontOpen();
+    return watch.displayOpen;
+}
+void playClose() {
+    if (watch.goesBack) return;
+    watch.displayOpen = false;
+    frontClose();
+}
+void playQuit() {
+    if (!watch.goesBack) frontQuit();
+}
+
 }  // namespace
 
-const PlatformBackend G_replayBackend = {frontOpen,    frontClose, playPresent, playPump,
-                                         playKeyboard, playTicks,  playDelay,   frontError,
-                                         frontAlert,   frontQuit};
+const PlatformBackend G_replayBackend = {playOpen,     playClose, playPresent, playPump,
+                                         playKeyboard, playTicks, playDelay,   frontError,
+                                         frontAlert,   playQuit};
 
 const MixerBackend G_replayMixer = {mixOpen,          mixIsOpen,      mixAllocate,    mixLoadChunk,
                                     mixLoadMusic,     mixFreeChunk,   mixFreeMusic,   mixPlayChunk,
@@ -273,6 +448,9 @@ void startPlayback(BackendId display, ReplaySource* source, const ReplayInfo& in
     G_behindFront = display;
     startReading(source, info, &pb.reading);
     pb.paced = paced;
+    watch.goesBack = false;
+    watch.pauseAt = 0;
+    watch.shown = 0;
     readAhead();
     pb.playing = true;
     selectBackend(BACKEND_REPLAY);
@@ -317,4 +495,14 @@ bool takeGameStart() {
 void endReplayedGame() {
     if (pb.playing && pb.hasAhead) goneAstray();
     pb.playing = false;
+}
+
+void watchPlayback(uint32_t from, uint32_t to) {
+    watch = Watch();
+    watch.from = from;
+    watch.to = to;
+}
+
+bool playbackGoesBack() {
+    return watch.goesBack;
 }

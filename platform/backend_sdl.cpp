@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/controller_sdl.h"
 #include "platform/headless.h"
+#include "platform/progress_strip.h"
 #include "platform/screen.h"
 #include "platform/window_icon.h"
 
@@ -27,6 +28,9 @@ constexpr SDL_Scancode FULLSCREEN_KEY = SDL_SCANCODE_F11;
 SDL_Window* sdlWindow = nullptr;
 SDL_Renderer* sdlRenderer = nullptr;
 SDL_Texture* MAIN_SCREEN = nullptr;
+// A playback's progress strip, at the frame's scale; null when the window has none.
+SDL_Texture* progressTexture = nullptr;
+uint16_t stripPixels[SCREEN_W * STRIP_ROWS];
 // The whole factor the frame is enlarged by into MAIN_SCREEN.
 int screenScale = DEFAULT_SCALE;
 uint32_t iconPixels[ICON_SIZE * ICON_SIZE];
@@ -56,12 +60,17 @@ void chooseScale(int width, int height) {
     limitScaleToTextures();
 }
 
+// The frame times the asked scale, and the progress strip below it at that scale too.
+int windowHeight() {
+    return (SCREEN_H + (G_window.progressStrip ? STRIP_ROWS : 0)) * G_window.scale;
+}
+
 // The desktop's size when fullscreen, the frame times the asked scale otherwise. Hidden until
 // it has its icon, so the desktop never shows it without.
 bool createWindow() {
     uint32_t flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     int width = SCREEN_W * G_window.scale;
-    int height = SCREEN_H * G_window.scale;
+    int height = windowHeight();
     if (G_window.fullscreen && desktopSize(&width, &height)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_CreateWindowAndRenderer(width, height, flags, &sdlWindow, &sdlRenderer);
     if (!sdlWindow || !sdlRenderer) return false;
@@ -74,6 +83,16 @@ void createScreen() {
         SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                           SCREEN_W * screenScale, SCREEN_H * screenScale);
     if (!MAIN_SCREEN) printf("Couldn't create the screen texture : %s\n", SDL_GetError());
+}
+
+// Black until the playback shows its progress.
+void createStrip() {
+    if (!G_window.progressStrip) return;
+    progressTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_RGB565,
+                                        SDL_TEXTUREACCESS_STATIC, SCREEN_W, STRIP_ROWS);
+    if (!progressTexture) return;
+    std::fill_n(stripPixels, SCREEN_W * STRIP_ROWS, 0);
+    SDL_UpdateTexture(progressTexture, nullptr, stripPixels, SCREEN_W * sizeof(uint16_t));
 }
 
 void setWindowIcon() {
@@ -133,12 +152,15 @@ bool sdlOpen() {
     setWindowIcon();
     SDL_ShowWindow(sdlWindow);
     createScreen();
+    createStrip();
     openPads();
     return true;
 }
 
 void sdlClose() {
     closePads();
+    if (progressTexture) SDL_DestroyTexture(progressTexture);
+    progressTexture = nullptr;
     if (MAIN_SCREEN) SDL_DestroyTexture(MAIN_SCREEN);
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow) SDL_DestroyWindow(sdlWindow);
@@ -147,19 +169,35 @@ void sdlClose() {
     sdlWindow = nullptr;
 }
 
-// Fullscreen, the picture is centred on black; a window is filled by it.
+// The strip lies right below the picture, as wide: in a window at the picture's scale, which
+// made the window that much taller; fullscreen in the black margin, at the largest whole scale
+// that the margin holds, and not at all in none.
+void copyStrip(const SDL_Rect& picture, int height) {
+    if (!progressTexture) return;
+    const int margin = height - (picture.y + picture.h);
+    const int scale = std::min(screenScale, margin / STRIP_ROWS);
+    if (scale < 1) return;
+    const SDL_Rect place = {picture.x + (picture.w - SCREEN_W * scale) / 2, picture.y + picture.h,
+                            SCREEN_W * scale, STRIP_ROWS * scale};
+    SDL_RenderCopy(sdlRenderer, progressTexture, nullptr, &place);
+}
+
+// Fullscreen, the picture is centred on black; a window is filled by it (and the strip).
 void copyToWindow() {
-    if (!G_window.fullscreen) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    SDL_Rect place = {0, 0, SCREEN_W * screenScale, SCREEN_H * screenScale};
+    if (!G_window.fullscreen && !progressTexture) {
         SDL_RenderCopy(sdlRenderer, MAIN_SCREEN, nullptr, nullptr);
         return;
     }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
-    const SDL_Rect place = {(width - SCREEN_W * screenScale) / 2,
-                            (height - SCREEN_H * screenScale) / 2, SCREEN_W * screenScale,
-                            SCREEN_H * screenScale};
+    if (G_window.fullscreen) {
+        place.x = (width - place.w) / 2;
+        place.y = (height - place.h) / 2;
+    }
     SDL_RenderClear(sdlRenderer);
     SDL_RenderCopy(sdlRenderer, MAIN_SCREEN, nullptr, &place);
+    copyStrip(place, height);
 }
 
 void sdlPresent(const uint16_t* frame) {
@@ -202,11 +240,11 @@ void placeWindow(int width, int height, bool fullscreen) {
 void toggleFullscreen() {
     const bool fullscreen = !G_window.fullscreen;
     int width = SCREEN_W * G_window.scale;
-    int height = SCREEN_H * G_window.scale;
+    int height = windowHeight();
     if (fullscreen && desktopSize(&width, &height)) placeWindow(width, height, true);
     if (SDL_SetWindowFullscreen(sdlWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         printf("Couldn't %s fullscreen : %s\n", fullscreen ? "go" : "leave", SDL_GetError());
-        if (fullscreen) placeWindow(SCREEN_W * G_window.scale, SCREEN_H * G_window.scale, false);
+        if (fullscreen) placeWindow(SCREEN_W * G_window.scale, windowHeight(), false);
         return;
     }
     G_window.fullscreen = fullscreen;
@@ -270,7 +308,15 @@ void sdlQuit() {
     hangupCaught = false;
 }
 
+// Seen with the next frame presented.
+void sdlProgress(const PlaybackProgress& progress) {
+    if (!progressTexture) return;
+    drawProgressStrip(progress, stripPixels);
+    SDL_UpdateTexture(progressTexture, nullptr, stripPixels, SCREEN_W * sizeof(uint16_t));
+}
+
 }  // namespace
 
-const PlatformBackend G_sdlBackend = {sdlOpen,  sdlClose, sdlPresent, sdlPump,  sdlKeyboard,
-                                      sdlTicks, sdlDelay, sdlError,   sdlAlert, sdlQuit};
+const PlatformBackend G_sdlBackend = {sdlOpen,     sdlClose, sdlPresent, sdlPump,
+                                      sdlKeyboard, sdlTicks, sdlDelay,   sdlError,
+                                      sdlAlert,    sdlQuit,  sdlProgress};

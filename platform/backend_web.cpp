@@ -19,6 +19,13 @@ int velmora_page_quit_asked();  // since the last call
 int velmora_page_next_run(char* path, int size);
 }
 
+// The page shows a playback's progress beside its canvas, where it has a hook for it: the
+// frame, of how many, the speed (0: as fast as it goes) and 1 when paused.
+EM_JS(void, velmora_page_replay_progress, (int frame, int frames, int speed, int paused), {
+    if (typeof velmoraPage == 'object' && velmoraPage.replayProgress)
+        velmoraPage.replayProgress(frame, frames, speed, paused);
+});
+
 namespace {
 
 // A shell's usual mask: the browser's C library starts with one that leaves a new file unreadable,
@@ -116,6 +123,11 @@ void webQuit() {
     velmora_page_ended();
 }
 
+void webProgress(const PlaybackProgress& progress) {
+    velmora_page_replay_progress(int(progress.frame), int(progress.frames), int(progress.speed),
+                                 progress.paused ? 1 : 0);
+}
+
 }  // namespace
 
 WebRun webAwaitRun() {
@@ -125,5 +137,6 @@ WebRun webAwaitRun() {
     return {WebRunKind(kind), web.runPath};
 }
 
-const PlatformBackend G_webBackend = {webOpen,  webClose, webPresent, webPump,  webKeyboard,
-                                      webTicks, webDelay, webError,   webAlert, webQuit};
+const PlatformBackend G_webBackend = {webOpen,     webClose, webPresent, webPump,
+                                      webKeyboard, webTicks, webDelay,   webError,
+                                      webAlert,    webQuit,  webProgress};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/backend.h"
 #include "platform/controller.h"
 
 // Control of the headless backend. Its clock starts at 0 and moves only by the waits the
@@ -48,3 +49,9 @@ uint32_t headlessNow();
 // the browser's clock this way.
 void headlessClockTo(uint32_t ms);
 uint32_t headlessFrameCount();
+// Frames made and counted but not presented here (a playback on its way to where it is shown
+// from): the next one presented is numbered frames + 1.
+void headlessSetFrameCount(uint32_t frames);
+// The last progress a playback showed, with how many times one was shown.
+PlaybackProgress headlessProgress();
+uint32_t headlessProgressCount();

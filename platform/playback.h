@@ -8,6 +8,9 @@
 // own Escape or quit request stops the playback, and its other keys are not seen by the game.
 // When the game asks for what the replay does not hold next, the game has gone astray; from
 // then on, and once the replay is used up or stopped, the game is asked to quit.
+// Paced, the display's keys steer it (platform/backend_replay.cpp lists them): pause, speed,
+// one frame at a time, and seeks forward and back; each pause prints
+// "replay: paused at frame N", N the frame shown.
 // The body is read from source as it plays, and checked again on the way: a file changed since
 // it was checked ends where it no longer reads as it did, as an incomplete replay.
 void startPlayback(BackendId display, ReplaySource* source, const ReplayInfo& info, bool paced);
@@ -33,3 +36,9 @@ bool takeGameStart();
 // The game is over, and with it a replay of one game: what the program does after it (its
 // shutting down) is answered as after any replay's end.
 void endReplayedGame();
+// Set before a session's first run: the frames before from are played unseen and unpaced, and
+// the playback stops once frame to is shown (0: at the end). A seek of the player moves from.
+void watchPlayback(uint32_t from, uint32_t to);
+// The player went back: the game has been asked to quit, and the session must run again from its
+// start (startPlayback again) on the display, which stays open for it.
+bool playbackGoesBack();

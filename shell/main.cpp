@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     // A recording keeps the whole session in its own file instead.
     G_keepReplays = !options.replay && !options.record;
     if (options.record) return recordSession("velmora", options.record, WINDOW_BACKEND);
-    if (options.replay) return replaySession("velmora", options.replay, WINDOW_BACKEND, true);
+    if (options.replay)
+        return replaySession("velmora", options.replay, WINDOW_BACKEND, true, options.from);
     selectBackend(WINDOW_BACKEND);
     return runGame(argc, argv);
 }

@@ -6,14 +6,19 @@
 
 const char* const string_usage =
     "usage: velmora [--fullscreen | --scale N] [--help] [--version] [--scores] [--replays]\n"
-    "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE\n"
+    "       velmora [--fullscreen | --scale N] --record FILE | --replay FILE [--from FRAME]\n"
     "       and in either form [--volume N] [--music-volume N]\n"
     "\n"
     "  --fullscreen     fill the screen, the picture enlarged by the largest whole factor\n"
     "                   that fits, centred on black\n"
     "  --scale N        a window N times 320x240, N from 1 to 8 (2, 640x480, by default)\n"
     "  --record FILE    play, and write the session into FILE as a replay\n"
-    "  --replay FILE    play the replay in FILE back at its pace; Escape stops it\n"
+    "  --replay FILE    play the replay in FILE back at its pace; while it plays, Space\n"
+    "                   pauses and resumes, Up and Down change the speed (1x, 2x, 4x, as\n"
+    "                   fast as it goes), . shows one frame more, Left and Right go 10\n"
+    "                   seconds back and forward, Home goes back to the start, Escape stops\n"
+    "  --from FRAME     with --replay: show the replay from FRAME (a number, or MM:SS of\n"
+    "                   play) on, the frames before played unseen as fast as they go\n"
     "  --volume N       the sound effects' volume, N from 0 to 100 (0, silent, by default)\n"
     "  --music-volume N the music's volume, N from 0 to 100 (0, silent, by default)\n"
     "  --scores         print the best scores kept in Velmora.scores and exit\n"
@@ -27,6 +32,13 @@ namespace {
 const char* const SCALE_OPTION = "--scale";
 const char* const RECORD_OPTION = "--record";
 const char* const REPLAY_OPTION = "--replay";
+const char* const FROM_OPTION = "--from";
+const char* const FROM_REFUSAL = "--from takes a frame number or MM:SS";
+constexpr size_t MOST_FRAME_DIGITS = 9;
+constexpr size_t MOST_MINUTE_DIGITS = 4;
+constexpr size_t SECOND_DIGITS = 2;
+constexpr uint32_t SECONDS_PER_MINUTE = 60;
+constexpr uint32_t FRAMES_PER_SECOND = 60;
 
 // The player's volumes, each a whole number from 0 to 100.
 struct VolumeOption {
@@ -91,6 +103,17 @@ bool readVolume(const char* text, int* volume) {
     return true;
 }
 
+// Some decimal digits, at least one and at most most, and nothing else.
+bool readDigits(const char* text, size_t length, size_t most, uint32_t* value) {
+    if (length == 0 || length > most) return false;
+    *value = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        *value = *value * 10 + uint32_t(text[i] - '0');
+    }
+    return true;
+}
+
 // The value of an option, given as the next argument or after '='; null when there is none.
 const char* optionValue(int argc, const char* const* argv, int* index, const char* option) {
     const char* arg = argv[*index];
@@ -119,8 +142,23 @@ const VolumeOption* volumeOption(const char* arg) {
 
 }  // namespace
 
+bool readFrameOrTime(const char* text, uint32_t* frame) {
+    const char* colon = strchr(text, ':');
+    if (!colon) return readDigits(text, strlen(text), MOST_FRAME_DIGITS, frame);
+    uint32_t minutes = 0;
+    uint32_t seconds = 0;
+    if (!readDigits(text, size_t(colon - text), MOST_MINUTE_DIGITS, &minutes) ||
+        strlen(colon + 1) != SECOND_DIGITS ||
+        !readDigits(colon + 1, SECOND_DIGITS, SECOND_DIGITS, &seconds) ||
+        seconds >= SECONDS_PER_MINUTE)
+        return false;
+    *frame = (minutes * SECONDS_PER_MINUTE + seconds) * FRAMES_PER_SECOND;
+    return true;
+}
+
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
+    bool fromGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (answers(arg, &options)) return options;
@@ -132,6 +170,12 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (isOption(arg, REPLAY_OPTION)) {
             options.replay = fileValue(argc, argv, &i, REPLAY_OPTION);
             if (!options.replay) return refused("--replay takes a file name", nullptr);
+        } else if (isOption(arg, FROM_OPTION)) {
+            const char* value = optionValue(argc, argv, &i, FROM_OPTION);
+            if (!value) return refused(FROM_REFUSAL, nullptr);
+            if (!readFrameOrTime(value, &options.from))
+                return refused("--from takes a frame number or MM:SS, not", value);
+            fromGiven = true;
         } else if (isOption(arg, SCALE_OPTION)) {
             const char* value = optionValue(argc, argv, &i, SCALE_OPTION);
             if (!value) return refused("--scale takes a whole number from 1 to 8", nullptr);
@@ -153,5 +197,6 @@ Options parseOptions(int argc, const char* const* argv) {
         return refused("--fullscreen and --scale cannot be combined", nullptr);
     if (options.record && options.replay)
         return refused("--record and --replay cannot be combined", nullptr);
+    if (fromGiven && !options.replay) return refused("--from needs --replay", nullptr);
     return options;
 }

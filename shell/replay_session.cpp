@@ -15,8 +15,10 @@
 #include "shell/config.h"
 #include "shell/kept_replays.h"
 #include "shell/options.h"
+#include "shell/services/assets.h"
 #include "shell/services/game_state.h"
 #include "shell/services/settings.h"
+#include "shell/services/sound.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 
@@ -121,6 +123,31 @@ int runProgram() {
     return SDL_main(1, args);
 }
 
+// A frame to show from or to must be one the replay holds.
+bool pastTheEnd(const char* option, uint32_t frame, std::string* why) {
+    if (frame <= G_session.info.frames) return false;
+    *why = "has " + std::to_string(G_session.info.frames) + " frames: " + option + " " +
+           std::to_string(frame) + " is past its end";
+    return true;
+}
+
+// As the page's "Play again" starts a game over, and as a program starts: the sounds loaded
+// anew, the sound player made anew (it opens the mixer as the replay holds), rand from its seed.
+void startOver() {
+    freeGameLUTs();
+    delete Level::soundSystem;
+    Level::soundSystem = nullptr;
+    srand(1);
+}
+
+void playRuns() {
+    runProgram();
+    while (playbackGoesBack()) {
+        startOver();
+        runProgram();
+    }
+}
+
 int report(const char* path, const PlaybackResult& result) {
     printf("replay: frames=%u hash=%s ", result.frames, formatHash(result.lastHash).c_str());
     int status = 0;
@@ -214,19 +241,24 @@ int recordSession(const char* program, const char* path, BackendId display) {
     return status;
 }
 
-int replaySession(const char* program, const char* path, BackendId display, bool paced) {
+int replaySession(const char* program, const char* path, BackendId display, bool paced,
+                  uint32_t from, uint32_t to) {
     G_session = Session();
     G_session.program = program;
     G_session.display = display;
     G_session.paced = paced;
     std::string why;
     if (!openReplaySource(path, &G_session.source, &why) ||
-        !checkReplay(&G_session.source, configInRange, replayContentId, &G_session.info, &why)) {
+        !checkReplay(&G_session.source, configInRange, replayContentId, &G_session.info, &why) ||
+        pastTheEnd("--from", from, &why) || pastTheEnd("--to", to, &why)) {
         closeReplaySource(&G_session.source);
         return refuse(path, why);
     }
     G_session.mode = SESSION_REPLAY;
-    runProgram();
+    watchPlayback(from, to);
+    G_window.progressStrip = paced && display == WINDOW_BACKEND;
+    playRuns();
+    G_window.progressStrip = false;
     const int status = report(path, finishPlayback());
     closeReplaySource(&G_session.source);
     G_session = Session();

@@ -8,9 +8,14 @@
 // recording that cannot be written is refused with one line naming the file and status 2,
 // before anything else happens. Playback prints its result last, "replay: frames=N hash=HEX"
 // and then "match" (status 0), "differs at frame F" (1), "stopped" by the player (0) or
-// "incomplete: ..." (2); it never writes Velmora.cfg.
+// "incomplete: ..." (2); it never writes Velmora.cfg. A playback is shown from frame from on
+// (those before play unseen) and stops once frame to is shown (0: at the end); a frame past
+// the replay's end is refused as the file would be. Paced in the window, the progress strip
+// shows below the picture, and each time the player goes back the whole program runs again
+// from its start, in the same window.
 int recordSession(const char* program, const char* path, BackendId display);
-int replaySession(const char* program, const char* path, BackendId display, bool paced);
+int replaySession(const char* program, const char* path, BackendId display, bool paced,
+                  uint32_t from = 0, uint32_t to = 0);
 
 // Start-up's settings: those the replay carries when one plays, else Velmora.cfg's (or the
 // defaults). A recording begins here, its header holding them.

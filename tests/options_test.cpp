@@ -17,6 +17,7 @@ struct Case {
     const char* replay = nullptr;
     int volume = 0;
     int musicVolume = 0;
+    uint32_t from = 0;
 };
 
 const Case CASES[] = {
@@ -76,6 +77,21 @@ const Case CASES[] = {
     {{"--music-volume="}, OPTIONS_USAGE_ERROR, 2, false, ""},
     {{"--volume", "--fullscreen"}, OPTIONS_USAGE_ERROR, 2, false, "--fullscreen"},
     {{"--volumes", "5"}, OPTIONS_USAGE_ERROR, 2, false, "--volumes"},
+    {{"--replay", "b.vrp", "--from", "01:30"},
+     OPTIONS_PLAY,
+     2,
+     false,
+     nullptr,
+     {},
+     "b.vrp",
+     0,
+     0,
+     5400},
+    {{"--from=700", "--replay=b.vrp"}, OPTIONS_PLAY, 2, false, nullptr, {}, "b.vrp", 0, 0, 700},
+    {{"--from", "700"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--replay", "b.vrp", "--from"}, OPTIONS_USAGE_ERROR, 2, false, nullptr},
+    {{"--replay", "b.vrp", "--from", "12:75"}, OPTIONS_USAGE_ERROR, 2, false, "12:75"},
+    {{"--replay", "b.vrp", "--from=abc"}, OPTIONS_USAGE_ERROR, 2, false, "abc"},
 };
 
 Options parse(const Case& c) {
@@ -103,17 +119,60 @@ TEST(Options, CommandLinesTable) {
         EXPECT_STREQ(options.replay, c.replay);
         EXPECT_EQ(options.volume, c.volume);
         EXPECT_EQ(options.musicVolume, c.musicVolume);
+        EXPECT_EQ(options.from, c.from);
+    }
+}
+
+// A frame is a number of frames or MM:SS of play at 60 frames a second, and nothing else.
+TEST(Options, AFrameIsANumberOrMinutesAndSecondsTable) {
+    const struct {
+        const char* text;
+        bool read;
+        uint32_t frame;
+    } cases[] = {
+        {"0", true, 0},
+        {"1", true, 1},
+        {"123456789", true, 123456789},
+        {"00:00", true, 0},
+        {"0:01", true, 60},
+        {"12:34", true, (12 * 60 + 34) * 60},
+        {"9999:59", true, 35999940},
+        {"1234567890", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"-5", false, 0},
+        {"+5", false, 0},
+        {"5 ", false, 0},
+        {"12:75", false, 0},
+        {"12:60", false, 0},
+        {"1:5", false, 0},
+        {"1:005", false, 0},
+        {":05", false, 0},
+        {"1:2:03", false, 0},
+        {"-1:00", false, 0},
+        {"10000:00", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint32_t frame = 7;
+        EXPECT_EQ(readFrameOrTime(c.text, &frame), c.read);
+        if (c.read) {
+            EXPECT_EQ(frame, c.frame);
+        }
     }
 }
 
 TEST(Options, UsageNamesEveryOptionAndTheVersionItsProgram) {
     const std::string usage = string_usage;
     EXPECT_EQ(usage.rfind("usage: velmora ", 0), 0u) << usage;
-    for (const char* option : {"--fullscreen", "--scale N", "--record FILE", "--replay FILE",
-                               "--volume N", "--music-volume N", "--scores", "--help", "--version"})
+    for (const char* option :
+         {"--fullscreen", "--scale N", "--record FILE", "--replay FILE", "--from FRAME",
+          "--volume N", "--music-volume N", "--scores", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     EXPECT_EQ(std::string(string_version).rfind("velmora ", 0), 0u);
     EXPECT_EQ(usage.back(), '\n');
+    for (const char* key : {"Space", "Up", "Down", "Left", "Right", "Home", "Escape", " . "})
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
 }
 
 }  // namespace

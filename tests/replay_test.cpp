@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level/level.h"
 #include "platform/backend.h"
+#include "platform/frame_hash.h"
 #include "platform/headless.h"
 #include "platform/mixer_headless.h"
 #include "platform/recorder.h"
@@ -383,7 +385,8 @@ std::string recordShortSession(ProgramRun& program) {
 }
 
 // Each frame fills the video, at 60 frames a second, from when it was shown until the next,
-// and the last is shown once; the picture is the window's, 640x480.
+// and the last is shown once; the picture is the window's, 640x480. A clip holds only its
+// frames, at the same pace.
 TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
     ProgramRun program("replay-video");
     const std::string path = recordShortSession(program);
@@ -397,13 +400,26 @@ TEST(Replay, AReplayBecomesAVideoOfTheWindowAtItsPace) {
     EXPECT_FALSE(fs::exists(video));
     if (system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
 
-    ASSERT_EQ(replay(program, path, "--video '" + video + "'"), 0) << program.output;
     const std::vector<uint32_t> times = presentTimes(takeApart(path));
-    const uint32_t expected = (uint64_t(times.back() - times.front()) * 60 + 500) / 1000 + 1;
-    EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                            "stream=width,height,nb_read_frames -of csv=p=0 '" +
-                            video + "'"),
-              "640,480," + std::to_string(expected) + "\n");
+    // The whole replay, and a clip of frames 60 to 120 (--to stops the playback there).
+    struct Clip {
+        std::string range;
+        uint32_t first, last;  // frames, from 1
+        std::string ends;
+    };
+    for (const Clip& clip : {Clip{"", 1, uint32_t(times.size()), " match"},
+                             Clip{"--from 60 --to 0:02", 60, 120, " stopped"}}) {
+        SCOPED_TRACE(clip.range);
+        ASSERT_EQ(replay(program, path, clip.range + " --video '" + video + "'"), 0)
+            << program.output;
+        EXPECT_EQ(lastLine(program.output).substr(lastLine(program.output).rfind(' ')), clip.ends);
+        const uint32_t expected =
+            (uint64_t(times[clip.last - 1] - times[clip.first - 1]) * 60 + 500) / 1000 + 1;
+        EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                                "stream=width,height,nb_read_frames -of csv=p=0 '" +
+                                video + "'"),
+                  "640,480," + std::to_string(expected) + "\n");
+    }
 }
 
 // A video that cannot be written is refused before the playback, with a line saying why, and
@@ -1123,26 +1139,29 @@ TEST(Replay, ALargeReplayIsReadInLittleMemoryTable) {
 struct PlayedHere {
     int status;
     std::string last;
+    std::string printed;
 };
 
 PlayedHere playHere(const ProgramRun& program, const std::string& path,
-                    const std::vector<KeyEvent>& keys, ClockListener listener = nullptr) {
+                    const std::vector<KeyEvent>& keys, ClockListener listener = nullptr,
+                    FrameSink sink = nullptr, uint32_t from = 0) {
     const fs::path was = fs::current_path();
     fs::current_path(program.directory);
     headlessReset();
     headlessMixerReset();
     headlessSetScript(keys.data(), int(keys.size()));
     headlessSetClockListener(listener);
+    headlessSetFrameSink(sink, nullptr);
     srand(1);  // as a program starts, so that every run here draws what the recording drew
     testing::internal::CaptureStdout();
-    const int status = replaySession("velmora", path.c_str(), BACKEND_HEADLESS, true);
+    const int status = replaySession("velmora", path.c_str(), BACKEND_HEADLESS, true, from);
     const std::string printed = testing::internal::GetCapturedStdout();
     headlessReset();
     // The next run's sound player opens the mixer again, as its replay holds.
     delete Level::soundSystem;
     Level::soundSystem = nullptr;
     fs::current_path(was);
-    return {status, lastLine(printed)};
+    return {status, lastLine(printed), printed};
 }
 
 // Escape stops a playback: "stopped" when nothing has differed up to there, but a difference
@@ -1216,6 +1235,187 @@ TEST(Replay, AReplayChangedWhileItPlaysEndsIncompleteTable) {
         EXPECT_EQ(played.status, 2) << played.last;
         EXPECT_EQ(played.last.substr(played.last.find(" incomplete")),
                   " incomplete: " + path + " changed while it played");
+    }
+}
+
+// The frames velmora-dev replay shows headless, by number.
+std::vector<std::string> headlessHashes(ProgramRun& program, const std::string& path) {
+    EXPECT_EQ(replay(program, path, "--hash-every 1"), 0) << program.output;
+    std::vector<std::string> hashes = {""};
+    for (const std::string& line : hashLines(program))
+        hashes.push_back(line.substr(line.rfind(' ') + 1));
+    return hashes;
+}
+
+// Each frame the display is given, in the order printed: its number, its hash and the progress
+// shown with it.
+void printShown(const uint16_t* frame, uint32_t number, void*) {
+    const PlaybackProgress progress = headlessProgress();
+    printf("shown %u %s %u %u %ux%s\n", number, formatHash(frameHash(frame)).c_str(),
+           progress.frame, progress.frames, progress.speed, progress.paused ? " paused" : "");
+}
+
+struct Shown {
+    uint32_t number = 0;
+    std::string hash;
+    uint32_t progressFrame = 0;
+    std::string speed;  // "4x", and " paused" after it while paused
+};
+Shown shownLine(const std::string& line) {
+    Shown shown;
+    char hash[32] = "", speed[16] = "", paused[16] = "";
+    uint32_t frames = 0;
+    sscanf(line.c_str(), "shown %u %31s %u %u %15s %15s", &shown.number, hash, &shown.progressFrame,
+           &frames, speed, paused);
+    shown.hash = hash;
+    shown.speed = std::string(speed) + (*paused ? " " + std::string(paused) : "");
+    return shown;
+}
+
+// What the playback printed at each pause: the frame it names, and the frame last shown then.
+struct Pause {
+    uint32_t frame;
+    Shown shown;
+};
+std::vector<Pause> pausesIn(const std::string& printed) {
+    std::vector<Pause> pauses;
+    Shown last;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        uint32_t frame = 0;
+        if (line.rfind("shown ", 0) == 0)
+            last = shownLine(line);
+        else if (sscanf(line.c_str(), "replay: paused at frame %u", &frame) == 1)
+            pauses.push_back({frame, last});
+    }
+    return pauses;
+}
+
+std::vector<KeyEvent> taps(const std::vector<std::pair<uint32_t, uint16_t>>& presses) {
+    std::vector<KeyEvent> keys;
+    for (const auto& [ms, key] : presses) {
+        keys.push_back({ms, key, true});
+        keys.push_back({ms + 30, key, false});
+    }
+    return keys;
+}
+
+constexpr uint16_t KEY_SPACE = 44, KEY_PERIOD = 55, KEY_RIGHT = 79, KEY_LEFT = 80, KEY_UP = 82,
+                   KEY_HOME = 74;
+
+// The display's keys steer a paced playback: at each pause the frame shown is the headless frame
+// of the number printed, with the progress saying so; seeks forward and back (the whole program
+// run again from its start) land where they say, and the playback still ends in match; for a
+// replay of a whole session and for one of a game kept alone.
+TEST(Replay, ThePlayersKeysPauseStepSpeedAndSeekAPlaybackTable) {
+    ProgramRun program("replay-watch");
+    ASSERT_EQ(program.run(gameScript(), "--keep-replays"), 0) << program.output;
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(fs::path(program.directory) / "replays"))
+        kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    for (const std::string& path : {record(program, gameScript(), "game"), kept[0]}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> hashes = headlessHashes(program, path);
+        const uint32_t frames = uint32_t(hashes.size() - 1);
+        const std::vector<KeyEvent> keys = taps({{4000, KEY_SPACE},
+                                                 {4200, KEY_PERIOD},
+                                                 {4400, KEY_PERIOD},
+                                                 {4600, KEY_RIGHT},
+                                                 {8000, KEY_LEFT},
+                                                 {12000, KEY_HOME},
+                                                 {16000, KEY_UP},
+                                                 {16100, KEY_UP},
+                                                 {16200, KEY_SPACE}});
+        const PlayedHere played = playHere(program, path, keys, nullptr, printShown);
+        EXPECT_EQ(played.status, 0) << played.last;
+        EXPECT_EQ(played.last.substr(played.last.rfind(' ')), " match");
+
+        const std::vector<Pause> pauses = pausesIn(played.printed);
+        ASSERT_EQ(pauses.size(), 6u)
+            << testing::PrintToString(linesStartingWith(played.printed, "replay: paused"))
+            << played.last;
+        const uint32_t first = pauses[0].frame;
+        ASSERT_LT(first + 602, frames) << "the game is too short";
+        const uint32_t expected[] = {first, first + 1, first + 2, first + 602, first + 2, 1};
+        for (size_t i = 0; i < pauses.size(); ++i) {
+            SCOPED_TRACE("pause " + std::to_string(i));
+            const Pause& pause = pauses[i];
+            EXPECT_EQ(pause.frame, expected[i]);
+            EXPECT_EQ(pause.shown.number, pause.frame);
+            EXPECT_EQ(pause.shown.progressFrame, pause.frame);
+            ASSERT_LT(pause.frame, hashes.size());
+            EXPECT_EQ(pause.shown.hash, hashes[pause.frame]);
+            EXPECT_EQ(pause.shown.speed, "1x paused");
+        }
+        // Resumed at 4x from the start, every frame shown is still the headless one.
+        const std::string resumed = played.printed.substr(played.printed.rfind("paused at frame"));
+        std::istringstream lines(resumed);
+        int checked = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("shown ", 0) != 0) continue;
+            const Shown shown = shownLine(line);
+            if (shown.speed.find("paused") != std::string::npos) continue;
+            ASSERT_LT(shown.number, hashes.size());
+            EXPECT_EQ(shown.hash, hashes[shown.number]) << line;
+            EXPECT_EQ(shown.speed, "4x") << line;
+            ++checked;
+        }
+        EXPECT_EQ(checked, int(frames) - 1) << "from the frame after the last pause on, each at 4x";
+    }
+}
+
+// --from: nothing is shown before the frame, the first shown is the headless one of its number,
+// and the playback ends in match.
+TEST(Replay, APlaybackFromAFrameShowsThatFrameFirst) {
+    ProgramRun program("replay-from");
+    const std::string path = record(program, gameScript(), "game");
+    const std::vector<std::string> hashes = headlessHashes(program, path);
+    for (const uint32_t from : {1u, 2u, 700u, uint32_t(hashes.size() - 1)}) {
+        SCOPED_TRACE(from);
+        const PlayedHere played = playHere(program, path, {}, nullptr, printShown, from);
+        EXPECT_EQ(played.last.substr(played.last.rfind(' ')), " match");
+        const size_t at = played.printed.find("shown ");
+        ASSERT_NE(at, std::string::npos);
+        const Shown shown = shownLine(played.printed.substr(at));
+        EXPECT_EQ(shown.number, from);
+        EXPECT_EQ(shown.hash, hashes[from]);
+    }
+}
+
+// A frame past the end, or one badly written, is refused with its line and status 2 before
+// anything plays, in the game and in velmora-dev.
+TEST(Replay, AFrameToPlayFromOrToThatCannotBeIsRefusedTable) {
+    ProgramRun program("replay-from-bad");
+    const std::string path = recordShortSession(program);
+    const uint32_t frames = takeApart(path).info.frames;
+    const std::string past = std::to_string(frames + 1);
+    const std::string dev = "velmora-dev: ";
+    const std::string pastLine = path + " has " + std::to_string(frames) + " frames: ";
+    struct Case {
+        bool game;
+        std::string arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {false, "--from " + past, dev + pastLine + "--from " + past + " is past its end"},
+        {false, "--to " + past, dev + pastLine + "--to " + past + " is past its end"},
+        {false, "--from 12:75", dev + "--from takes a frame number or MM:SS, not '12:75'"},
+        {false, "--from abc", dev + "--from takes a frame number or MM:SS, not 'abc'"},
+        {false, "--to -5", dev + "--to takes a frame number or MM:SS, not '-5'"},
+        {false, "--from 30 --to 20", dev + "--from 30 is after --to 20"},
+        {true, "--from " + past, "velmora: " + pastLine + "--from " + past + " is past its end"},
+        {true, "--from -1", "velmora: --from takes a frame number or MM:SS, not '-1'"},
+        {true, "--from 1:2", "velmora: --from takes a frame number or MM:SS, not '1:2'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status = c.game ? program.runGame("-u DISPLAY SDL_AUDIODRIVER=dummy",
+                                                    "--replay '" + path + "' " + c.arguments)
+                                  : replay(program, path, c.arguments);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(program.output.substr(0, program.output.find('\n')), c.line) << program.output;
+        EXPECT_EQ(program.output.find("replay: frames="), std::string::npos) << program.output;
     }
 }
 
