@@ -13,11 +13,7 @@
 #ifndef __EMSCRIPTEN__
 #include "shell/extras.h"
 #else
-#include <cstdlib>
-
-#include "level/level.h"
 #include "shell/services/assets.h"
-#include "shell/services/sound.h"
 #endif
 
 namespace {
@@ -62,15 +58,8 @@ int runGame(int argc, char** argv) {
     return SDL_main(argc, argv);
 }
 #else
-// A replay is watched or recorded in the page as on the desktop, where the program starts with
-// rand() where it begins and without a sound player, whose making opens the mixer: so it plays
-// there as here, whatever was played in the page before it.
-void startAsAProgram() {
-    srand(1);
-    delete Level::soundSystem;
-    Level::soundSystem = nullptr;
-}
-
+// A replay is watched or recorded in the page as on the desktop, whatever was played in the
+// page before it.
 void runInPage(const WebRun& run, int argc, char** argv) {
     switch (run.kind) {
         case WEB_WATCH:

@@ -131,13 +131,11 @@ bool pastTheEnd(const char* option, uint32_t frame, std::string* why) {
     return true;
 }
 
-// As the page's "Play again" starts a game over, and as a program starts: the sounds loaded
-// anew, the sound player made anew (it opens the mixer as the replay holds), rand from its seed.
+// As the page's "Play again" starts a game over: the sounds loaded anew, and the rest as a
+// program starts.
 void startOver() {
     freeGameLUTs();
-    delete Level::soundSystem;
-    Level::soundSystem = nullptr;
-    srand(1);
+    startAsAProgram();
 }
 
 void playRuns() {
@@ -171,6 +169,12 @@ int report(const char* path, const PlaybackResult& result) {
 }
 
 }  // namespace
+
+void startAsAProgram() {
+    srand(1);
+    delete Level::soundSystem;
+    Level::soundSystem = nullptr;
+}
 
 uint64_t replayContentId(const uint8_t* settings) {
     uint64_t hash =

@@ -72,6 +72,9 @@ done <<'CASES'
 2 --fullscreen --scale 2
 2 --record a.vrp --replay b.vrp
 2 --help=yes
+2 --from
+2 --from=
+2 --from 5
 CASES
 
 # A replay named on the command line is the caller's file, not one in the player's directory.
