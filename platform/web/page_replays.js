@@ -113,9 +113,11 @@ var velmoraReplays = {
         return pad(Math.floor(seconds / 60)) + ':' + pad(seconds % 60);
     },
 
+    // As the window's strip says it; a speed of 0 is as fast as it goes.
     progressText: function(frame, frames, speed, paused) {
         return 'frame ' + frame + '/' + frames + '  ' + velmoraReplays.clock(frame) + '/' +
-            velmoraReplays.clock(frames) + '  ' + speed + (paused ? '  paused' : '');
+            velmoraReplays.clock(frames) + '  ' + (speed ? speed + 'x' : 'max') +
+            (paused ? '  paused' : '');
     },
 
     // A click holds the button's key until the game has seen it down.

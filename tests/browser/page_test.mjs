@@ -1112,8 +1112,17 @@ async function expectWatchControls(page) {
         if (held !== 1) fail(`the ${label} button did not press key ${key}`);
         await page.waitFor(`!velmoraPage.keys || HEAPU8[velmoraPage.keys + ${key}] === 0`);
     }
+    const shown = await page.evaluate('document.getElementById(\'replay-position\').textContent');
+    if (!/^frame \d+\/\d+  \d\d:\d\d\/\d\d:\d\d  (1x|2x|4x|max)/.test(shown))
+        fail(`the game's progress reads "${shown}"`);
+    const fastest = await page.evaluate(`(() => {
+        velmoraPage.replayProgress(7, 3600, 0, 0);
+        return document.getElementById('replay-position').textContent;
+    })()`);
+    if (fastest !== 'frame 7/3600  00:00/01:00  max')
+        fail(`as fast as it goes, the progress reads "${fastest}"`);
     const {text, value, max, below} = await page.evaluate(`(() => {
-        velmoraPage.replayProgress(1234, 3600, '2x', true);
+        velmoraPage.replayProgress(1234, 3600, 2, 1);
         const bar = document.getElementById('replay-bar');
         const canvas = document.getElementById('screen').getBoundingClientRect();
         return {text: document.getElementById('replay-position').textContent, value: bar.value,
