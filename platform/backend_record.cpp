@@ -119,7 +119,9 @@ uint32_t recordPump() {
     }
     write(record);
     deliverFinished();
-    if (rec.file) flushReplayFile(rec.file);
+    // A kept game's file goes through its buffer: in the page each flush is a call out to its
+    // file system, a cost every frame would pay.
+    if (rec.session) flushReplayFile(rec.file);
     return record.value;
 }
 

@@ -20,6 +20,7 @@ bool finishRecording(const ReplaySummary& summary);
 // game's start (recordGame) to its end (finishGame), into that game's own file: the start-up's
 // records, where the machine stood as the game started (REPLAY_GAME_START), then the game's.
 // Between games it writes nothing, and a file full or failing costs only its own game's replay.
+// A game's file is flushed only as its buffer fills and at its end, not at every pump.
 void startKeepingGames(BackendId inner);
 void startUpRecorded();
 // Starts the file (startReplayFile) and writes the start-up and the game's start into it; false
