@@ -58,18 +58,18 @@ int runGame(int argc, char** argv) {
     return SDL_main(argc, argv);
 }
 #else
-// A replay is watched or recorded in the page as on the desktop, whatever was played in the
-// page before it.
+// Every run in the page starts as a program does on the desktop, whatever was played in the page
+// before it: so a replay watched or recorded there, and each game the page keeps, plays as it
+// would there.
 void runInPage(const WebRun& run, int argc, char** argv) {
+    startAsAProgram();
     switch (run.kind) {
         case WEB_WATCH:
-            startAsAProgram();
             G_keepScores = false;
             replaySession("velmora", run.path, WINDOW_BACKEND, true);
             G_keepScores = true;
             return;
         case WEB_RECORD:
-            startAsAProgram();
             recordSession("velmora", run.path, WINDOW_BACKEND);
             return;
         case WEB_PLAY:

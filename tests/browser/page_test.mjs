@@ -1312,32 +1312,52 @@ async function recordedInPagePlaysOnDesktop(server, desktop) {
 // A game played in the page is kept by the game itself, listed, watched to match in the page and,
 // downloaded, on the desktop.
 const KEPT_GAME = /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_normal_\d+\.vrp$/;
+// One game played in the page, fire held through its first second, left with Escape: the name
+// of the replay the game kept of it, once the page lists it.
+async function playAKeptGame(page, kept) {
+    await pressAll(page, ['Return', 'Return']);
+    const from = await page.evaluate('velmoraPage.framesShown');
+    await page.keyDown(FIRE);
+    await page.waitFor(`velmoraPage.framesShown > ${from + BLACK_FRAME + FIRST_SECOND_FRAMES}`);
+    await page.keyUp(FIRE);
+    await page.press('Escape');
+    return page.waitFor(`Array.from(document.querySelectorAll('#replay-list a'),
+        (a) => a.download).find((name) => ${KEPT_GAME}.test(name) &&
+        !${JSON.stringify(kept)}.includes(name))`);
+}
+
+// A game played in the page is kept, and so is one played again after Escape at the title: each
+// plays to match on the desktop, as a program started afresh there plays it.
 async function keepsItsGames(server) {
     const browser = await launchChromium();
     try {
         const page = await browser.open(server.url);
         await expectScreen(page, 'title before a kept game', 'title_prompt.png', 'title_plain.png');
-        await pressAll(page, ['Return', 'Return']);
-        await page.keyDown(FIRE);
-        await page.waitFor(`velmoraPage.framesShown > ${BLACK_FRAME + FIRST_SECOND_FRAMES}`);
-        await page.keyUp(FIRE);
+        const first = await playAKeptGame(page, []);
         await page.press('Escape');
-        const name = await page.waitFor(`Array.from(document.querySelectorAll('#replay-list a'),
-            (a) => a.download).find((name) => ${KEPT_GAME}.test(name))`);
-        const file = join(scratch, name);
-        writeFileSync(file, await download(page, name));
-        const played = playOnDesktop(file);
-        if (played.status !== 0 || played.result[3] !== 'match')
-            fail(`kept in the page, ${name} plays on the desktop to "${played.line}"`);
+        await page.waitFor('document.activeElement.id === \'again\'');
+        await page.press('Return');
+        await expectScreen(page, 'title played again', 'title_prompt.png', 'title_plain.png');
+        const second = await playAKeptGame(page, [first]);
+        let played = null;
+        for (const [name, what] of [[first, 'the first game'], [second, 'a game played again']]) {
+            const file = join(scratch, name);
+            writeFileSync(file, await download(page, name));
+            played = playOnDesktop(file);
+            if (played.status !== 0 || played.result[3] !== 'match')
+                fail(
+                    `kept in the page, ${what} (${name}) plays on the desktop to "${played.line}"`);
+        }
         await page.evaluate('document.querySelector(\'#replay-list button\').click()');
         const line = await replayLine(page);
-        if (line !== played.line) fail(`kept in the page, ${name} plays there to "${line}"`);
+        if (line !== played.line) fail(`kept in the page, ${second} plays there to "${line}"`);
         expectNoErrors(page);
     } finally {
         await browser.close();
     }
     console.log(
-        'A game played in the page was kept, and played to match there and on the desktop.');
+        'Games played in the page, the first and one played again, were kept, and played to ' +
+        'match there and on the desktop.');
 }
 
 async function replaysBothWays(server) {
