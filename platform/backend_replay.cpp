@@ -478,6 +478,15 @@ uint32_t playbackClock() {
     return pb.clock;
 }
 
+void seekPlayback(uint32_t frame) {
+    if (!pb.paced || !pb.playing || !shownNow()) return;
+    frame = std::clamp<uint32_t>(frame, 1, pb.reading.info.frames);
+    if (frame > pb.frames)
+        watch.from = frame;
+    else if (frame < pb.frames)
+        goBackTo(frame);
+}
+
 bool takeGameStart() {
     if (!pb.playing || !pb.hasAhead || ahead().kind != REPLAY_GAME_START) return false;
     GameStart start;

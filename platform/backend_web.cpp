@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/playback.h"
 #include "platform/screen.h"
 
 // The page's half of this backend: platform/web/backend_web.js.
@@ -21,6 +22,11 @@ int velmora_page_next_run(char* path, int size);
 
 // The page shows a playback's progress beside its canvas, where it has a hook for it: the
 // frame, of how many, the speed (0: as fast as it goes) and 1 when paused.
+// A click on the page's bar under the picture shows the replay from the frame clicked.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_page_seek(int frame) {
+    seekPlayback(uint32_t(frame));
+}
+
 EM_JS(void, velmora_page_replay_progress, (int frame, int frames, int speed, int paused), {
     if (typeof velmoraPage == 'object' && velmoraPage.replayProgress)
         velmoraPage.replayProgress(frame, frames, speed, paused);

@@ -29,6 +29,11 @@ PlaybackResult finishPlayback();
 // The recorded clock's last answer: the moment of the frame being shown.
 uint32_t playbackClock();
 
+// Shows the replay from this frame on (from 1 to its last), as the keys' seeks do: ahead, played
+// unseen to it; behind, the session plays again from its start to it. A pause stays. Only while
+// a paced playback is shown.
+void seekPlayback(uint32_t frame);
+
 // A replay of one game goes on, after the start-up, with where the machine stood as the game
 // started: true once that is taken and the machine stands so again (rand(), the pacing, the
 // clock and the keys). False for a replay of a whole session.

@@ -147,6 +147,14 @@ var velmoraReplays = {
         });
     },
 
+    // A click on the bar shows the replay from the frame at that point of it.
+    seek: function(event) {
+        var bar = event.currentTarget;
+        var box = bar.getBoundingClientRect();
+        var share = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1);
+        _velmora_page_seek(Math.max(1, Math.round(share * bar.max)));
+    },
+
     watchControls: function() {
         var picker = velmoraPage.element('replay-file');
         velmoraPage.element('replay-open')
@@ -166,6 +174,7 @@ var velmoraReplays = {
             event.preventDefault();
             velmoraReplays.open(files[0]);
         });
+        velmoraPage.element('replay-bar').addEventListener('click', velmoraReplays.seek);
         var keys = document.querySelectorAll('#replay-keys [data-key]');
         for (var i = 0; i < keys.length; i++) {
             keys[i].addEventListener(

@@ -1179,6 +1179,43 @@ async function watchesReplays(server, desktop) {
         ' its buttons pressed the watching keys.');
 }
 
+// Paused, a click on the bar under the picture shows the replay from the frame there, ahead
+// (played unseen to it) and behind (played again from the start), and the pause stays.
+async function entersAnywhere(server, desktop) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.open(server.url);
+        await expectScreen(page, 'title', 'title_prompt.png', 'title_plain.png');
+        await dropOnPage(page, desktop.file);
+        await page.waitFor('!document.getElementById(\'replay-playing\').hidden');
+        await page.evaluate(`Array.from(document.querySelectorAll('#replay-keys button'))
+            .find((b) => b.textContent === 'Pause').click()`);
+        await page.waitFor(
+            '/paused$/.test(document.getElementById(\'replay-position\').textContent)');
+        for (const frame of [REPLAY_FRAMES[1] - 10, REPLAY_FRAMES[0] + 10]) {
+            await page.evaluate(`(() => {
+                const bar = document.getElementById('replay-bar');
+                const box = bar.getBoundingClientRect();
+                bar.dispatchEvent(new MouseEvent('click', {bubbles: true,
+                    clientX: box.left + box.width * ${frame} / bar.max}));
+            })()`);
+            await page.waitFor(`/^frame ${frame}\\/.*paused$/.test(
+                document.getElementById('replay-position').textContent)`);
+            await expectShot(
+                () => canvasShot(page), `the replay entered at frame ${frame}`,
+                [`replay_${frame}.png`]);
+        }
+        await page.press('Escape');
+        const line = await replayLine(page);
+        if (!/ stopped$/.test(line))
+            fail(`entered anywhere and stopped, the replay says "${line}"`);
+        expectNoErrors(page);
+    } finally {
+        await browser.close();
+    }
+    console.log('A click on the bar showed the replay from that frame, ahead and behind.');
+}
+
 // A file that is not a replay is refused with the game's line; Stop ends a replay as Escape does.
 async function refusesAndStops(server, desktop) {
     const notReplay = join(scratch, 'not-a-replay.vrp');
@@ -1363,6 +1400,7 @@ async function keepsItsGames(server) {
 async function replaysBothWays(server) {
     const desktop = desktopReplay();
     await watchesReplays(server, desktop);
+    await entersAnywhere(server, desktop);
     await keepsReplays(server, desktop);
     await recordedInPagePlaysOnDesktop(server, desktop);
     await keepsItsGames(server);
