@@ -25,7 +25,6 @@ struct HeadlessState {
     DeadlineHandler onDeadline = nullptr;
     ClockListener listener = nullptr;
     PlaybackProgress progress;
-    uint32_t progressCount = 0;
 };
 HeadlessState state;
 
@@ -85,7 +84,6 @@ void headlessAlert(const char*, const char*) {}
 void headlessQuit() {}
 void headlessShowProgress(const PlaybackProgress& progress) {
     state.progress = progress;
-    ++state.progressCount;
 }
 
 }  // namespace
@@ -154,7 +152,4 @@ void headlessSetFrameCount(uint32_t frames) {
 
 PlaybackProgress headlessProgress() {
     return state.progress;
-}
-uint32_t headlessProgressCount() {
-    return state.progressCount;
 }

@@ -158,6 +158,11 @@ bool shownNow() {
     return pb.frames && pb.frames >= watch.from;
 }
 
+// The player steers only a paced playback, and once its picture is shown.
+bool steerable() {
+    return pb.paced && pb.playing && shownNow();
+}
+
 void showProgress() {
     if (!display().progress) return;
     PlaybackProgress progress;
@@ -205,14 +210,22 @@ void step() {
     watch.paused = false;
     watch.pauseAt = pb.frames + 1;
 }
-void forward() {
-    watch.from = std::max(watch.from, std::min(pb.frames + SEEK_FRAMES, pb.reading.info.frames));
-}
 // The game is asked to quit, and the session plays again from its start to there.
 void goBackTo(uint32_t frame) {
     watch.from = frame;
     watch.goesBack = true;
     pb.playing = false;
+}
+// Ahead, the frames up to there are played unseen; behind, the session plays again.
+void seekTo(uint32_t frame) {
+    frame = std::clamp<uint32_t>(frame, 1, pb.reading.info.frames);
+    if (frame > pb.frames)
+        watch.from = frame;
+    else if (frame < pb.frames)
+        goBackTo(frame);
+}
+void forward() {
+    seekTo(pb.frames + SEEK_FRAMES);
 }
 void back() {
     goBackTo(pb.frames > SEEK_FRAMES ? pb.frames - SEEK_FRAMES : 1);
@@ -230,7 +243,7 @@ void steer() {
         const bool down = keys[WATCH_SCANCODES[key]] != 0;
         const bool pressed = down && !watch.held[key];
         watch.held[key] = down;
-        if (!pressed || !pb.paced || !pb.playing || !shownNow()) continue;
+        if (!pressed || !steerable()) continue;
         WATCH_ACTIONS[key]();
         if (watch.paused && shownNow())
             show(pb.lastFrame);
@@ -479,12 +492,7 @@ uint32_t playbackClock() {
 }
 
 void seekPlayback(uint32_t frame) {
-    if (!pb.paced || !pb.playing || !shownNow()) return;
-    frame = std::clamp<uint32_t>(frame, 1, pb.reading.info.frames);
-    if (frame > pb.frames)
-        watch.from = frame;
-    else if (frame < pb.frames)
-        goBackTo(frame);
+    if (steerable()) seekTo(frame);
 }
 
 bool takeGameStart() {

@@ -52,6 +52,5 @@ uint32_t headlessFrameCount();
 // Frames made and counted but not presented here (a playback on its way to where it is shown
 // from): the next one presented is numbered frames + 1.
 void headlessSetFrameCount(uint32_t frames);
-// The last progress a playback showed, with how many times one was shown.
+// The last progress a playback showed.
 PlaybackProgress headlessProgress();
-uint32_t headlessProgressCount();

@@ -67,11 +67,6 @@ struct Kept {
     ReplaySummary summary;
 };
 
-bool endsWith(const std::string& text, const char* suffix) {
-    const size_t length = strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
-
 // The replays of ours in the directory, newest first; others are left out, and left alone.
 std::vector<Kept> keptReplays(const char* directory) {
     std::vector<Kept> kept;
@@ -82,7 +77,7 @@ std::vector<Kept> keptReplays(const char* directory) {
         one.path = std::string(directory) + "/" + entry->d_name;
         ReplayHeader header;
         std::string why;
-        if (endsWith(one.path, REPLAY_SUFFIX) &&
+        if (one.path.ends_with(REPLAY_SUFFIX) &&
             readReplaySummary(one.path.c_str(), &header, &one.frames, &one.summary, &why) &&
             one.summary.difficulty < SCORE_DIFFICULTIES)
             kept.push_back(one);

@@ -12,8 +12,6 @@
 
 #ifndef __EMSCRIPTEN__
 #include "shell/extras.h"
-#else
-#include "shell/services/assets.h"
 #endif
 
 namespace {
@@ -58,11 +56,8 @@ int runGame(int argc, char** argv) {
     return SDL_main(argc, argv);
 }
 #else
-// Every run in the page starts as a program does on the desktop, whatever was played in the page
-// before it: so a replay watched or recorded there, and each game the page keeps, plays as it
-// would there.
+// What the page asks for: a game, or a replay to watch or to record.
 void runInPage(const WebRun& run, int argc, char** argv) {
-    startAsAProgram();
     switch (run.kind) {
         case WEB_WATCH:
             G_keepScores = false;
@@ -79,13 +74,14 @@ void runInPage(const WebRun& run, int argc, char** argv) {
     }
 }
 
-// A page is not closed when the game ends: it offers to play again or to watch a replay, and the
-// game starts over as from the page's opening, on the settings saved so far and its sounds
-// loaded anew.
+// A page is not closed when the game ends: it offers to play again or to watch a replay, and each
+// run starts over as a program does on the desktop, on the settings saved so far, whatever was
+// played before it: so a replay watched or recorded there, and each game the page keeps, plays
+// as it would on the desktop.
 int runGame(int argc, char** argv) {
     for (;;) {
         runInPage(webAwaitRun(), argc, argv);
-        freeGameLUTs();
+        startOver();
     }
 }
 #endif

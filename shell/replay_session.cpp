@@ -131,13 +131,6 @@ bool pastTheEnd(const char* option, uint32_t frame, std::string* why) {
     return true;
 }
 
-// As the page's "Play again" starts a game over: the sounds loaded anew, and the rest as a
-// program starts.
-void startOver() {
-    freeGameLUTs();
-    startAsAProgram();
-}
-
 void playRuns() {
     runProgram();
     while (playbackGoesBack()) {
@@ -170,7 +163,8 @@ int report(const char* path, const PlaybackResult& result) {
 
 }  // namespace
 
-void startAsAProgram() {
+void startOver() {
+    freeGameLUTs();
     srand(1);
     delete Level::soundSystem;
     Level::soundSystem = nullptr;

@@ -17,10 +17,10 @@ int recordSession(const char* program, const char* path, BackendId display);
 int replaySession(const char* program, const char* path, BackendId display, bool paced,
                   uint32_t from = 0, uint32_t to = 0);
 
-// What a program that starts has not yet: rand() drawn from, and a sound player, whose making
-// opens the mixer. A session recorded or played again in one process starts so, as a replay
-// holds it.
-void startAsAProgram();
+// The program's run again in the same process starts as a program does: its sounds loaded anew,
+// rand() from its seed, and no sound player yet, whose making opens the mixer. So a session
+// recorded or played again after another plays as a replay holds it.
+void startOver();
 
 // Start-up's settings: those the replay carries when one plays, else Velmora.cfg's (or the
 // defaults). A recording begins here, its header holding them.
